@@ -1,0 +1,99 @@
+// Maps each component type name used in scene files to its factory and its
+// authored fields. Every module registers its own types from its own file:
+//
+//   void RegisterShellComponents(engine::ComponentRegistry& registry) {
+//       registry.Add<StartCoverController>("StartCoverController");
+//   }
+//
+// A component class lists its authored fields in a static Describe, which may
+// name private members:
+//
+//   static void Describe(engine::TypeBuilder<StartCoverController>& type) {
+//       type.Field("debug", &StartCoverController::debug);
+//   }
+#pragma once
+
+#include <cassert>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/field_codec.h"
+
+namespace engine {
+
+class ComponentType {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    using FieldReader = std::function<void(Component&, const Json&, LoadContext&, const std::string& pointer)>;
+
+    ComponentType(std::string name, Factory factory) : name(std::move(name)), factory(std::move(factory)) {}
+
+    const std::string& Name() const { return name; }
+    /// Never returns null.
+    std::unique_ptr<Component> Create() const;
+    const FieldReader* FindField(std::string_view field) const;
+    std::vector<std::string> FieldNames() const;
+    void AddField(std::string field, FieldReader reader);
+
+private:
+    std::string name;
+    Factory factory;
+    std::map<std::string, FieldReader, std::less<>> fields;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type(&type) {}
+
+    /// An authored field read into `member` by its FieldCodec.
+    template <class F>
+    TypeBuilder& Field(std::string name, F T::*member) {
+        type->AddField(std::move(name), [member](Component& c, const Json& v, LoadContext& ctx, const std::string& ptr) {
+            FieldCodec<F>::Read(v, static_cast<T&>(c).*member, ctx, ptr);
+        });
+        return *this;
+    }
+    /// An authored field of a base class, so a derived type can be authored
+    /// with the fields it inherits.
+    template <class Base, class F>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& Field(std::string name, F Base::*member) {
+        type->AddField(std::move(name), [member](Component& c, const Json& v, LoadContext& ctx, const std::string& ptr) {
+            FieldCodec<F>::Read(v, static_cast<Base&>(static_cast<T&>(c)).*member, ctx, ptr);
+        });
+        return *this;
+    }
+
+private:
+    ComponentType* type;
+};
+
+class ComponentRegistry {
+public:
+    /// Registers T under `name` with a default-constructing factory, and its
+    /// fields through T::Describe when it has one (its bases' Describe too, when
+    /// T calls them). Registering a name twice is a programming error.
+    template <class T>
+    ComponentType& Add(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto type = std::make_unique<ComponentType>(name, [] { return std::unique_ptr<Component>(new T()); });
+        TypeBuilder<T> builder(*type);
+        if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+        return Insert(std::move(type));
+    }
+
+    const ComponentType* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    ComponentType& Insert(std::unique_ptr<ComponentType> type);
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types;
+};
+
+}  // namespace engine

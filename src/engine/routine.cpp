@@ -1,0 +1,86 @@
+// Stepping coroutine frames and their waits.
+#include "engine/routine.h"
+
+#include "engine/component.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+// Clock readings accumulate sums of frame lengths; a wait of exactly N frames'
+// worth of seconds must not miss its frame by a rounding error.
+constexpr double TIME_TOLERANCE = 1e-9;
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error("a routine of " + (state != nullptr ? state->Owner().TypeName() : std::string("?")) +
+               " stopped on an exception: " + what);
+}
+
+WaitFor Routine::promise_type::await_transform(Routine inner) {
+    return WaitFor(state->Owner().StartRoutine(std::move(inner)));
+}
+
+void WaitSeconds::await_suspend(Routine::CoHandle h) const {
+    auto& p = h.promise();
+    p.wait = Routine::WaitKind::ScaledSeconds;
+    p.until = p.state->Owner().GetWorld().Time().Time() + seconds;
+}
+
+void WaitRealSeconds::await_suspend(Routine::CoHandle h) const {
+    auto& p = h.promise();
+    p.wait = Routine::WaitKind::RealSeconds;
+    p.until = p.state->Owner().GetWorld().Time().RealTimeSinceStart() + seconds;
+}
+
+RoutineState::RoutineState(Component& owner, Routine::CoHandle coroutine) : owner(&owner), coroutine(coroutine) {
+    coroutine.promise().state = this;
+}
+
+RoutineState::~RoutineState() {
+    if (coroutine) coroutine.destroy();
+}
+
+bool RoutineState::Ready(long frame, double scaledTime, double realTime) const {
+    if (finished || stopped) return false;
+    const auto& p = coroutine.promise();
+    bool laterFrame = frame > p.suspendedFrame;
+    switch (p.wait) {
+        case Routine::WaitKind::None: return true;
+        case Routine::WaitKind::NextFrame: return laterFrame;
+        case Routine::WaitKind::ScaledSeconds: return laterFrame && scaledTime + TIME_TOLERANCE >= p.until;
+        case Routine::WaitKind::RealSeconds: return laterFrame && realTime + TIME_TOLERANCE >= p.until;
+        case Routine::WaitKind::Condition: return laterFrame && (!p.condition || p.condition());
+        case Routine::WaitKind::OtherRoutine: {
+            RoutineState* other = p.other.Get();
+            return other == nullptr || other->Finished() || other->Stopped();
+        }
+    }
+    return true;
+}
+
+void RoutineState::Resume(long frame) {
+    if (finished || stopped || running) return;
+    auto& p = coroutine.promise();
+    p.wait = Routine::WaitKind::None;
+    p.condition = nullptr;
+    running = true;
+    coroutine.resume();
+    running = false;
+    p.suspendedFrame = frame;
+    if (coroutine.done()) finished = true;
+}
+
+void RoutineState::Stop() { stopped = true; }
+
+}  // namespace engine

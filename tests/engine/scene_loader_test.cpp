@@ -1,0 +1,170 @@
+// Reading scenes and templates: authored values, references, and the message
+// for every kind of broken file.
+#include <gtest/gtest.h>
+
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "engine/world.h"
+#include "test_components.h"
+
+using engine::SceneObject;
+using engine::World;
+
+namespace {
+
+class SceneLoaderTest : public testing::Test {
+protected:
+    SceneLoaderTest() : world(Config()) { RegisterTestComponents(world); }
+
+    World::Config Config() {
+        assets.Write("templates/Bullet.json", R"({"name": "Bullet", "tag": "Bullet",
+            "components": [{"type": "Recorder", "other": {"ref": "Bullet/Trail"}}],
+            "children": [{"name": "Trail"}]})");
+        assets.Write("art/boat.svg", "<svg/>");
+        World::Config c;
+        c.assetDir = assets.Path();
+        return c;
+    }
+
+    TempDir assets;
+    World world;
+};
+
+TEST_F(SceneLoaderTest, ReadsAuthoredValuesAndReferences) {
+    auto error = world.LoadSceneFromJson("Level", nlohmann::json::parse(R"({"objects": [
+        {"name": "Boat", "tag": "Player", "position": [1, 2], "rotation": 45, "scale": [2, 2, 1],
+         "components": [
+            {"type": "Plain", "count": -3, "ratio": 0.5, "title": "Hi", "offset": [1, 2, 3], "tint": "#FF800080",
+             "spawn": {"template": "Bullet"}, "art": {"asset": "art/boat.svg"},
+             "targets": [{"ref": "Camera"}, null, {"ref": "Boat/Hull"}], "flag": true},
+            {"type": "Recorder", "enabled": false, "target": {"ref": "Camera"}}],
+         "children": [{"name": "Hull", "active": false}]},
+        {"name": "Camera", "components": [{"type": "Recorder", "label": "cam"}]}]})"), "scenes/Level.json");
+    ASSERT_FALSE(error) << *error;
+
+    SceneObject* boat = world.FindRoot("Boat");
+    SceneObject* camera = world.FindRoot("Camera");
+    ASSERT_TRUE(boat && camera);
+    EXPECT_EQ(boat->Tag(), "Player");
+    EXPECT_EQ(boat->LocalPosition(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(boat->LocalRotation(), 45);
+    EXPECT_EQ(boat->LocalScale(), (engine::Vec3{2, 2, 1}));
+    SceneObject* hull = boat->FindChild("Hull");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_FALSE(hull->ActiveSelf());
+
+    Plain* plain = boat->GetComponent<Plain>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->count, -3);
+    EXPECT_FLOAT_EQ(plain->ratio, 0.5f);
+    EXPECT_EQ(plain->title, "Hi");
+    EXPECT_EQ(plain->offset, (engine::Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(plain->tint.g, 128 / 255.0f);
+    EXPECT_FLOAT_EQ(plain->tint.a, 128 / 255.0f);
+    EXPECT_EQ(plain->spawn.name, "Bullet");
+    EXPECT_EQ(plain->art.path, "art/boat.svg");
+    ASSERT_EQ(plain->targets.size(), 3u);
+    EXPECT_EQ(plain->targets[0].Get(), camera);
+    EXPECT_TRUE(plain->targets[1].IsUnset());
+    EXPECT_EQ(plain->targets[2].Get(), hull);  // inactive objects can be referred to
+    EXPECT_TRUE(plain->flag);
+
+    Recorder* recorder = boat->GetComponent<Recorder>();
+    EXPECT_FALSE(recorder->Enabled());
+    EXPECT_EQ(recorder->target.Get(), camera->GetComponent<Recorder>());
+}
+
+TEST_F(SceneLoaderTest, TemplatesResolveTheirOwnReferencesPerInstance) {
+    SceneObject& parent = world.CreateObject("Pool");
+    SceneObject* a = world.Instantiate({"Bullet"}, &parent);
+    SceneObject* b = world.Instantiate({"Bullet"});
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Parent(), &parent);
+    EXPECT_EQ(a->Tag(), "Bullet");
+    EXPECT_EQ(a->GetComponent<Recorder>()->other.Get(), a->FindChild("Trail"));
+    EXPECT_EQ(b->GetComponent<Recorder>()->other.Get(), b->FindChild("Trail"));
+    EXPECT_EQ(world.FindRoot("Bullet"), b);
+
+    engine::LogCapture log;
+    EXPECT_EQ(world.Instantiate({"Missing"}), nullptr);
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "templates/Missing.json: cannot open"));
+}
+
+struct BadFile {
+    const char* name;
+    const char* json;
+    const char* message;  // the whole message must start with this
+};
+
+class BrokenSceneTest : public SceneLoaderTest, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(BrokenSceneTest, NamesTheFileThePointerAndTheProblem) {
+    const BadFile& bad = GetParam();
+    assets.Write("scenes/Broken.json", bad.json);
+    engine::LogCapture log;
+    auto error = world.LoadSceneNow("Broken");
+    ASSERT_TRUE(error) << "loaded: " << bad.json;
+    EXPECT_EQ(error->rfind(bad.message, 0), 0u) << *error;
+    EXPECT_EQ(log.Count(bad.message), 1);
+    EXPECT_EQ(world.FindRoot("X"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSceneTest,
+    testing::Values(
+        BadFile{"NotJson", "{\"objects\": [", "scenes/Broken.json: not valid JSON: parse error at line 1, column 14"},
+        BadFile{"TopLevelArray", "[]", "scenes/Broken.json: a scene file holds an object, found an array"},
+        BadFile{"UnknownTopField", R"({"objcts": []})", "scenes/Broken.json: /objcts: unknown field \"objcts\""},
+        BadFile{"ObjectsNotArray", R"({"objects": {}})", "scenes/Broken.json: /objects: expected an array"},
+        BadFile{"NoName", R"({"objects": [{"tag": "A"}]})", "scenes/Broken.json: /objects/0: an object needs a \"name\""},
+        BadFile{"UnknownObjectField", R"({"objects": [{"name": "X", "postion": [0, 0]}]})",
+                "scenes/Broken.json: /objects/0/postion: unknown field \"postion\" of an object"},
+        BadFile{"BadPosition", R"({"objects": [{"name": "X", "position": [0, "1"]}]})",
+                "scenes/Broken.json: /objects/0/position/1: expected a number, found the string \"1\""},
+        BadFile{"UnknownType", R"({"objects": [{"name": "X", "components": [{"type": "Recordr"}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/type: unknown component type \"Recordr\""},
+        BadFile{"UnknownField", R"({"objects": [{"name": "X", "components": [{"type": "Plain", "cont": 1}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/cont: unknown field \"cont\" of Plain"},
+        BadFile{"WrongKind", R"({"objects": [{"name": "X", "components": [{"type": "Plain", "count": 1.5}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/count: expected a whole number, found the number 1.5"},
+        BadFile{"OutOfRange",
+                R"({"objects": [{"name": "X", "components": [{"type": "Plain", "count": 3000000000}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/count: number 3000000000 is out of range"},
+        BadFile{"BadReference",
+                R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "other": {"ref": "Y/Z"}}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/other: no object \"Y/Z\" in this file"},
+        BadFile{"ReferenceWithoutComponent",
+                R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "target": {"ref": "Y"}}]},
+                                {"name": "Y"}]})",
+                "scenes/Broken.json: /objects/0/components/0/target: object \"Y\" has no Recorder"},
+        BadFile{"ReferenceNotAnObject",
+                R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "other": "Y"}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/other: expected {\"ref\": an object path} or null"},
+        BadFile{"MissingTemplate",
+                R"({"objects": [{"name": "X", "components": [{"type": "Plain", "spawn": {"template": "Bulet"}}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/spawn/template: no template \"Bulet\""},
+        BadFile{"MissingAsset",
+                R"({"objects": [{"name": "X", "components": [{"type": "Plain", "art": {"asset": "art/bot.svg"}}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/art/asset: no asset file \"art/bot.svg\""},
+        BadFile{"AssetOutsideTheFolder",
+                R"({"objects": [{"name": "X", "components": [{"type": "Plain", "art": {"asset": "../x.svg"}}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/art/asset: \"../x.svg\" must be a relative path"},
+        BadFile{"BadColour",
+                R"({"objects": [{"name": "X", "components": [{"type": "Plain", "tint": "#12345"}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/tint: expected a colour"},
+        BadFile{"ChildError",
+                R"({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Plain", "flag": 1}]}]}]})",
+                "scenes/Broken.json: /objects/0/children/0/components/0/flag: expected true or false"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST_F(SceneLoaderTest, AMissingOrBadlyNamedSceneIsAnErrorToo) {
+    engine::LogCapture log;
+    auto missing = world.LoadSceneNow("Nowhere");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->rfind("scenes/Nowhere.json: cannot open", 0), 0u) << *missing;
+    auto escaping = world.LoadSceneNow("../../etc/passwd");
+    ASSERT_TRUE(escaping);
+    EXPECT_NE(escaping->find("a scene name has only letters, digits, _ and -"), std::string::npos);
+}
+
+}  // namespace
