@@ -1,0 +1,145 @@
+// Flag parsing. Every flag that takes a value accepts "--flag VALUE" and
+// "--flag=VALUE"; a bad value is reported with the flag and the value.
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+/// Splits KEY=VALUE; the key may not be empty.
+bool SplitAssignment(const std::string& text, std::string& key, std::string& value) {
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    key = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string LanguageNames() {
+    std::string names;
+    for (int i = 0; i <= static_cast<int>(engine::SystemLanguage::Unknown); ++i) {
+        names += (i == 0 ? "" : ", ");
+        names += engine::SystemLanguageName(static_cast<engine::SystemLanguage>(i));
+    }
+    return names;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (flag.starts_with("--")) {
+            if (size_t eq = flag.find('='); eq != std::string::npos) {
+                inlineValue = flag.substr(eq + 1);
+                flag = flag.substr(0, eq);
+            }
+        }
+        auto takesNoValue = [&]() { return !inlineValue.has_value(); };
+        auto value = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+
+        if (flag == "--headless" || flag == "--prefs" || flag == "--help" || flag == "-h") {
+            if (!takesNoValue()) return fail(flag + " takes no value");
+            if (flag == "--headless") o.headless = true;
+            else if (flag == "--prefs") o.printPrefs = true;
+            else o.help = true;
+        } else if (flag == "--frames") {
+            long n = 0;
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!ParseNumber(v, n) || n < 0) return fail("--frames: " + Quote(v) + " is not a number of frames (0 or more)");
+            o.frames = n;
+        } else if (flag == "--frame-time") {
+            double s = 0;
+            if (!value(v)) return fail("--frame-time needs a number of seconds");
+            if (!ParseDouble(v, s) || s <= 0 || s > 1) {
+                return fail("--frame-time: " + Quote(v) + " is not a frame length in seconds (more than 0, at most 1)");
+            }
+            o.frameTime = s;
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene") {
+            if (!value(v) || v.empty()) return fail(flag + " needs a value");
+            if (flag == "--data-dir") o.dataDir = v;
+            else if (flag == "--assets") o.assetDir = v;
+            else o.scene = v;
+        } else if (flag == "--pref" || flag == "--pref-int") {
+            std::string key;
+            std::string text;
+            if (!value(v)) return fail(flag + " needs KEY=VALUE");
+            if (!SplitAssignment(v, key, text)) return fail(flag + ": " + Quote(v) + " is not KEY=VALUE");
+            if (flag == "--pref") {
+                o.textPrefs.emplace_back(key, text);
+            } else {
+                int32_t n = 0;
+                if (!ParseNumber(text, n)) {
+                    return fail("--pref-int: " + Quote(v) + ": " + Quote(text) + " is not a 32-bit whole number");
+                }
+                o.intPrefs.emplace_back(key, n);
+            }
+        } else if (flag == "--system-language") {
+            if (!value(v)) return fail("--system-language needs a language name");
+            auto language = engine::SystemLanguageFromName(v);
+            if (!language) return fail("--system-language: " + Quote(v) + " is not one of " + LanguageNames());
+            o.systemLanguage = language;
+        } else {
+            return fail("unknown option " + Quote(args[i]));
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return R"(usage: corsavo [options]
+
+  --headless              run without a window or audio, with a fixed clock
+  --frames N              run N frames, then exit
+  --frame-time S          seconds per headless frame (default 1/60)
+  --data-dir DIR          keep the preference store, the log and screenshots in DIR
+  --assets DIR            read scenes, templates and art from DIR
+  --scene NAME            load scene NAME after the first frame
+  --prefs                 print every stored preference, sorted, and exit
+  --pref KEY=TEXT         store a text preference before the run
+  --pref-int KEY=N        store a whole-number preference before the run
+  --system-language NAME  act as if the system language were NAME (English, Spanish, ...)
+  --help                  show this text
+
+exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line
+)";
+}

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class SceneObject;
 class World;
 
 enum class FramePhase { Input, Start, Physics, Update, Render, Destroy, SceneLoad };
@@ -39,6 +40,14 @@ public:
     virtual void PhysicsStep(World& world, float seconds) { (void)world; (void)seconds; }
     /// Phase 5: draw and report objects that left every camera's view.
     virtual void Render(World& world) { (void)world; }
+    /// The object stopped being active in the hierarchy: deactivated, moved
+    /// under an inactive parent, or destroyed. Called at once, from inside
+    /// whatever hook caused it, once per object of the affected subtree, so it
+    /// may only record the fact (for example to end trigger contacts later).
+    virtual void ObjectDeactivated(SceneObject& object) { (void)object; }
+    /// Phase 6, before any destroyed object's memory goes: the last moment to
+    /// deliver anything that names a destroyed object.
+    virtual void BeforeDestroys(World& world) { (void)world; }
 };
 
 }  // namespace engine

@@ -14,15 +14,17 @@ void LoadContext::RunFixups() {
     fixups.clear();
 }
 
+void LoadContext::SetRoots(const std::vector<SceneObject*>& value) {
+    roots.clear();
+    for (SceneObject* root : value) roots.emplace(root->Name(), root);  // keeps the first of a name
+}
+
 SceneObject* LoadContext::FindObject(const std::string& path) const {
     size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
-    for (SceneObject* root : roots) {
-        if (root->Name() != head) continue;
-        if (slash == std::string::npos) return root;
-        if (SceneObject* found = root->FindChild(std::string_view(path).substr(slash + 1))) return found;
-    }
-    return nullptr;
+    auto it = roots.find(std::string_view(path).substr(0, slash));
+    if (it == roots.end()) return nullptr;
+    if (slash == std::string::npos) return it->second;
+    return it->second->FindChild(std::string_view(path).substr(slash + 1));
 }
 
 bool LoadContext::AssetExists(const std::string& relativePath) const {

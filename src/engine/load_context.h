@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/data_error.h"
@@ -32,7 +34,7 @@ public:
     void RunFixups();
 
     /// The top-level objects of the file, in order; references resolve against them.
-    void SetRoots(std::vector<SceneObject*> value) { roots = std::move(value); }
+    void SetRoots(const std::vector<SceneObject*>& value);
     /// Path of names from a top-level object of the file: "Canvas/Cover". nullptr if none.
     SceneObject* FindObject(const std::string& path) const;
 
@@ -43,7 +45,7 @@ private:
     World* world;
     std::string file;
     std::vector<std::function<void(LoadContext&)>> fixups;
-    std::vector<SceneObject*> roots;
+    std::unordered_map<std::string_view, SceneObject*> roots;  // the first root of each name
 };
 
 }  // namespace engine

@@ -121,14 +121,14 @@ bool MoveAside(const std::string& path, std::string& kept, std::string& error) {
     std::error_code code;
     fs::rename(path, kept, code);
     if (code) {
-        error = code.message();
+        error = "renaming it failed: " + code.message() + "; left it as it is";
         return false;
     }
     for (const char* companion : kCompanions) {
         if (!Exists(path + companion)) continue;
         fs::rename(path + companion, kept + companion, code);
         if (code) {
-            error = "moved the file to " + kept + " but not " + path + companion + ": " + code.message();
+            error = "moved it to " + kept + " but not " + path + companion + ": " + code.message();
             return false;
         }
     }
@@ -308,7 +308,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     std::string kept, moveError;
     if (!MoveAside(path, kept, moveError)) {
         Log::Error("preference store " + path + " is unusable (" + failure.reason + ") and cannot be set aside (" +
-                   moveError + "); left it as it is");
+                   moveError + ")");
         return nullptr;
     }
     OpenFailure freshFailure;

@@ -119,13 +119,18 @@ void SceneObject::RefreshActive(bool parentActive, std::vector<Component*>& newl
             if (!c->created && !c->destroyed) newlyActive.push_back(c.get());
         }
     }
+    bool wasActive = activeInHierarchy;
     activeInHierarchy = now;
+    if (wasActive && !now) world->NotifyDeactivated(*this);
     for (auto& child : children) child->RefreshActive(now, newlyActive);
 }
 
 void SceneObject::MarkDestroyed() {
     destroyed = true;
-    activeInHierarchy = false;
+    if (activeInHierarchy) {
+        activeInHierarchy = false;
+        world->NotifyDeactivated(*this);
+    }
     InvalidateHandles();
     for (auto& c : components) {
         c->destroyed = true;

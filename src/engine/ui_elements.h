@@ -6,6 +6,7 @@
 #include "engine/asset_refs.h"
 #include "engine/component.h"
 #include "engine/component_registry.h"
+#include "engine/graphic.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -59,20 +60,9 @@ private:
 };
 
 /// A picture or a plain coloured rectangle in the UI.
-class Image : public Component {
+class Image : public Graphic {
 public:
-    const AssetRef& Sprite() const { return sprite; }
-    void SetSprite(AssetRef value) { sprite = std::move(value); }
-    Color GetColor() const { return color; }
-    void SetColor(Color value) { color = value; }
-
-    static void Describe(TypeBuilder<Image>& type) {
-        type.Field("sprite", &Image::sprite).Field("color", &Image::color);
-    }
-
-private:
-    AssetRef sprite;
-    Color color;
+    static void Describe(TypeBuilder<Image>& type) { Graphic::Describe(type); }
 };
 
 /// Routes pointer events to the UI. A press becomes a drag once the pointer

@@ -362,7 +362,14 @@ void World::Compact() {
     std::erase_if(startQueue, [](Component* c) { return c->destroyed; });
 }
 
+void World::NotifyDeactivated(SceneObject& object) {
+    for (FrameSystem* s : systems) s->ObjectDeactivated(object);
+}
+
 void World::RunDestroys() {
+    if (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        for (FrameSystem* s : systems) s->BeforeDestroys(*this);
+    }
     for (int round = 0; round < MAX_DESTROY_ROUNDS && (!destroyQueue.empty() || !componentDestroyQueue.empty());
          ++round) {
         std::vector<Component*> components;

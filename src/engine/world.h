@@ -139,6 +139,7 @@ private:
     void RunDestroys();
     void RunSceneLoad();
     void Compact();
+    void NotifyDeactivated(SceneObject& object);
     void ReplaceActiveScene(const std::string& name, Roots roots);
     void DestroyNow(std::vector<std::unique_ptr<SceneObject>>& roots);
     const nlohmann::json* TemplateData(const std::string& name);

@@ -1,2 +1,85 @@
-#!/bin/sh
-exit 0
+#!/usr/bin/env bash
+# The corsavo command line, run as a player or developer would: counters across
+# runs, the preference listing, a damaged store, a broken scene, bad flags.
+set -u
+corsavo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_code() {  # expected-code description command...
+    local want=$1 what=$2; shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$want" ] || { fail "$what: exit $got, wanted $want"; cat "$work/err"; }
+}
+expect_line() {  # file pattern description
+    grep -q -E -- "$2" "$1" || { fail "$3: no line matching '$2' in:"; cat "$1"; }
+}
+
+data=$work/data
+version=$("$corsavo" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1; "$corsavo" --prefs --data-dir "$data" | sed -n 's/^misc\/version = "\(.*\)" (string)$/\1/p')
+[ -n "$version" ] || fail "no misc/version after a run"
+rm -rf "$data"
+
+# First and second start.
+expect_code 0 "first run" "$corsavo" --headless --frames 120 --data-dir "$data"
+expect_code 0 "--prefs" "$corsavo" --prefs --data-dir "$data"
+expect_line "$work/out" '^misc/numappstarts = 1 \(int\)$' "first run counts one start"
+expect_line "$work/out" "^misc/version = \"$version\" \\(string\\)\$" "first run records the version"
+expect_code 0 "second run" "$corsavo" --headless --frames 120 --data-dir "$data"
+"$corsavo" --prefs --data-dir "$data" >"$work/out"
+expect_line "$work/out" '^misc/numappstarts = 2 \(int\)$' "second run counts two starts"
+sort -c "$work/out" || fail "--prefs output is not sorted"
+[ -s "$data/corsavo.log" ] || fail "no log file in the data folder"
+
+# A stored version from an older build is replaced by the running one.
+expect_code 0 "old version" "$corsavo" --headless --frames 5 --data-dir "$data" --pref misc/version=0.0.1
+"$corsavo" --prefs --data-dir "$data" >"$work/out"
+expect_line "$work/out" "^misc/version = \"$version\" \\(string\\)\$" "old version replaced"
+
+# --pref and --pref-int prepare a save.
+expect_code 0 "--pref" "$corsavo" --prefs --data-dir "$data" --pref 'note/x=a "quoted" text' --pref-int note/n=-42
+expect_line "$work/out" '^note/n = -42 \(int\)$' "--pref-int stored"
+expect_line "$work/out" '^note/x = "a \\"quoted\\" text" \(string\)$' "--pref stored and quoted"
+
+# A store overwritten with garbage: one clear message, a fresh store, the old file kept.
+garbage=$work/garbage
+mkdir -p "$garbage"
+head -c 4096 /dev/urandom >"$garbage/prefs.db"
+cp "$garbage/prefs.db" "$work/original"
+expect_code 0 "garbage store" "$corsavo" --headless --frames 10 --data-dir "$garbage"
+[ "$(grep -c 'preference store' "$work/err")" -eq 1 ] || { fail "garbage store: not exactly one message"; cat "$work/err"; }
+kept=$(ls "$garbage"/prefs.db.corrupt-* 2>/dev/null | head -n 1)
+[ -n "$kept" ] && cmp -s "$kept" "$work/original" || fail "garbage store: the old file was not kept beside the new one"
+"$corsavo" --prefs --data-dir "$garbage" >"$work/out"
+expect_line "$work/out" '^misc/numappstarts = 1 \(int\)$' "fresh store after garbage"
+
+# A scene with a typo fails with file: /pointer: message and exit code 1.
+assets=$work/assets
+mkdir -p "$assets"
+cp -r "$(dirname "$0")/../../assets/." "$assets/"
+cat >"$assets/scenes/Typo.json" <<'JSON'
+{"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrdr": 1}]}]}
+JSON
+expect_code 1 "broken scene" "$corsavo" --headless --frames 10 --data-dir "$data" --assets "$assets" --scene Typo
+expect_line "$work/err" 'scenes/Typo.json: /objects/0/components/0/sortingOrdr: unknown field "sortingOrdr" of Canvas' "broken scene message"
+expect_code 1 "missing scene" "$corsavo" --headless --frames 10 --data-dir "$data" --scene NoSuchScene
+expect_line "$work/err" 'scenes/NoSuchScene.json: cannot open' "missing scene message"
+
+# Bad command lines: usage and exit code 2, naming the flag and the value.
+expect_code 2 "unknown flag" "$corsavo" --headles
+expect_line "$work/err" 'unknown option "--headles"' "unknown flag message"
+expect_line "$work/err" '^usage: corsavo' "usage shown"
+expect_code 2 "bad frames" "$corsavo" --headless --frames ten
+expect_line "$work/err" '\-\-frames: "ten" is not a number of frames' "bad frames message"
+expect_code 2 "bad pref-int" "$corsavo" --headless --pref-int a=1.5
+expect_line "$work/err" '\-\-pref-int: "a=1.5"' "bad pref-int message"
+expect_code 2 "bad language" "$corsavo" --headless --system-language Klingon
+expect_line "$work/err" '\-\-system-language: "Klingon" is not one of' "bad language message"
+expect_code 0 "help" "$corsavo" --help
+expect_line "$work/out" '^usage: corsavo' "help text"
+
+[ "$failures" -eq 0 ] && echo "all command-line checks passed"
+exit $((failures > 0))

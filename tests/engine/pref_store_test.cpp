@@ -158,6 +158,8 @@ struct StoreKind {
     std::function<std::unique_ptr<PrefStore>(const TempFolder&)> open;
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+
 class PrefStoreBehaviour : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override {
@@ -476,6 +478,8 @@ struct Damage {
     fs::perms perms;  // what the damaged file is left with
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 void GarbageText(const std::string& path) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "This is not a database, it is a shopping list.\n";
@@ -658,6 +662,8 @@ struct Unwritable {
     bool needsNonRoot;
     std::string (*make)(const TempFolder& folder);  // returns the store path
 };
+
+void PrintTo(const Unwritable& place, std::ostream* out) { *out << place.name; }
 
 class PrefStoreUnwritableTest : public testing::TestWithParam<Unwritable> {};
 

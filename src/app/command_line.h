@@ -1,0 +1,34 @@
+// The command line of the corsavo executable: parsing into Options, and the
+// usage text. Parsing never exits; the caller prints the error and exits 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/system_language.h"
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;        // run this many frames, then exit
+    double frameTime = 1.0 / 60;       // seconds per headless frame
+    std::string dataDir;               // empty: the per-user folder
+    std::string assetDir;              // empty: the built-in asset folder
+    std::string scene;                 // loaded after the first frame
+    bool printPrefs = false;
+    bool help = false;
+    std::vector<std::pair<std::string, std::string>> textPrefs;
+    std::vector<std::pair<std::string, int32_t>> intPrefs;
+    std::optional<engine::SystemLanguage> systemLanguage;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+std::string UsageText();

@@ -1,0 +1,71 @@
+// Flag parsing: the good forms, and a message naming the flag and the value
+// for every bad one.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryFlagInBothForms) {
+    ParseResult r = ParseCommandLine({"--headless", "--frames", "120", "--frame-time=0.05", "--data-dir", "/tmp/d",
+                                      "--assets=/tmp/a", "--scene", "About", "--pref", "a/b=x=y", "--pref-int",
+                                      "c=-7", "--system-language", "Spanish", "--prefs"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_DOUBLE_EQ(o.frameTime, 0.05);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetDir, "/tmp/a");
+    EXPECT_EQ(o.scene, "About");
+    ASSERT_EQ(o.textPrefs.size(), 1u);
+    EXPECT_EQ(o.textPrefs[0], (std::pair<std::string, std::string>{"a/b", "x=y"}));  // first '=' splits
+    ASSERT_EQ(o.intPrefs.size(), 1u);
+    EXPECT_EQ(o.intPrefs[0].second, -7);
+    EXPECT_EQ(o.systemLanguage, engine::SystemLanguage::Spanish);
+    EXPECT_TRUE(o.printPrefs);
+}
+
+TEST(CommandLineTest, DefaultsWithoutFlags) {
+    ParseResult r = ParseCommandLine({});
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.frames);
+    EXPECT_DOUBLE_EQ(r.options.frameTime, 1.0 / 60);
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class BadCommandLineTest : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLineTest, SaysWhatIsWrong) {
+    EXPECT_EQ(ParseCommandLine(GetParam().args).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLineTest,
+    testing::Values(BadLine{{"--fullscreen"}, "unknown option \"--fullscreen\""},
+                    BadLine{{"headless"}, "unknown option \"headless\""},
+                    BadLine{{"--frames"}, "--frames needs a number of frames"},
+                    BadLine{{"--frames", "-1"}, "--frames: \"-1\" is not a number of frames (0 or more)"},
+                    BadLine{{"--frames=12x"}, "--frames: \"12x\" is not a number of frames (0 or more)"},
+                    BadLine{{"--frame-time", "0"},
+                            "--frame-time: \"0\" is not a frame length in seconds (more than 0, at most 1)"},
+                    BadLine{{"--frame-time", "nan"},
+                            "--frame-time: \"nan\" is not a frame length in seconds (more than 0, at most 1)"},
+                    BadLine{{"--data-dir="}, "--data-dir needs a value"},
+                    BadLine{{"--pref", "novalue"}, "--pref: \"novalue\" is not KEY=VALUE"},
+                    BadLine{{"--pref", "=x"}, "--pref: \"=x\" is not KEY=VALUE"},
+                    BadLine{{"--pref-int", "k=99999999999"},
+                            "--pref-int: \"k=99999999999\": \"99999999999\" is not a 32-bit whole number"},
+                    BadLine{{"--headless=yes"}, "--headless takes no value"}));
+
+TEST(CommandLineTest, AnUnknownLanguageListsTheKnownOnes) {
+    std::string error = ParseCommandLine({"--system-language", "spanish"}).error;
+    EXPECT_EQ(error.rfind("--system-language: \"spanish\" is not one of Afrikaans, Arabic", 0), 0u) << error;
+}
+
+}  // namespace
