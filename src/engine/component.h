@@ -52,6 +52,8 @@ public:
     /// Registered type name ("StartCoverController"), or the C++ class name for
     /// types that were never registered.
     std::string TypeName() const;
+    /// The registered type, or nullptr for types made in code only.
+    const ComponentType* Type() const { return type; }
 
     /// Starts a routine owned by this component: it runs at once up to its
     /// first wait, then once per frame. Keeps the routine until it ends, is

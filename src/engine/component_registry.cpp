@@ -30,6 +30,38 @@ void ComponentType::AddField(std::string field, FieldReader reader) {
     (void)inserted;
 }
 
+const ComponentType::Method* ComponentType::FindMethod(std::string_view method) const {
+    auto it = methods.find(method);
+    return it == methods.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ComponentType::MethodNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, call] : methods) names.push_back(name);
+    return names;
+}
+
+void ComponentType::AddMethod(std::string method, Method call) {
+    bool inserted = methods.emplace(std::move(method), std::move(call)).second;
+    assert(inserted && "a method is described twice");
+    (void)inserted;
+}
+
+bool CallMethod(SceneObject& object, std::string_view method) {
+    // Copy the list: the call may add or destroy components.
+    std::vector<Handle<Component>> components;
+    for (const auto& c : object.Components()) components.emplace_back(c.get());
+    for (const auto& handle : components) {
+        Component* c = handle.Get();
+        if (c == nullptr || c->Type() == nullptr) continue;
+        if (const ComponentType::Method* call = c->Type()->FindMethod(method)) {
+            (*call)(*c);
+            return true;
+        }
+    }
+    return false;
+}
+
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     auto it = types.find(name);
     return it == types.end() ? nullptr : it->second.get();

@@ -30,6 +30,9 @@ class ComponentType {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     using FieldReader = std::function<void(Component&, const Json&, LoadContext&, const std::string& pointer)>;
+    /// An operation without arguments that data can name: an animation's end
+    /// event, a button's click.
+    using Method = std::function<void(Component&)>;
 
     ComponentType(std::string name, Factory factory) : name(std::move(name)), factory(std::move(factory)) {}
 
@@ -39,11 +42,15 @@ public:
     const FieldReader* FindField(std::string_view field) const;
     std::vector<std::string> FieldNames() const;
     void AddField(std::string field, FieldReader reader);
+    const Method* FindMethod(std::string_view method) const;
+    std::vector<std::string> MethodNames() const;
+    void AddMethod(std::string method, Method call);
 
 private:
     std::string name;
     Factory factory;
     std::map<std::string, FieldReader, std::less<>> fields;
+    std::map<std::string, Method, std::less<>> methods;
 };
 
 template <class T>
@@ -70,9 +77,26 @@ public:
         return *this;
     }
 
+    /// An operation that data may call by name.
+    TypeBuilder& Method(std::string name, void (T::*method)()) {
+        type->AddMethod(std::move(name), [method](Component& c) { (static_cast<T&>(c).*method)(); });
+        return *this;
+    }
+    template <class Base>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& Method(std::string name, void (Base::*method)()) {
+        type->AddMethod(std::move(name),
+                        [method](Component& c) { (static_cast<Base&>(static_cast<T&>(c)).*method)(); });
+        return *this;
+    }
+
 private:
     ComponentType* type;
 };
+
+/// Calls the named operation on the first component of `object` whose type
+/// offers it. Returns false when none does.
+bool CallMethod(SceneObject& object, std::string_view method);
 
 class ComponentRegistry {
 public:

@@ -28,8 +28,7 @@ SceneObject* LoadContext::FindObject(const std::string& path) const {
 }
 
 bool LoadContext::AssetExists(const std::string& relativePath) const {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(world->AssetDir()) / relativePath, ec);
+    return !world->ResolveAsset(relativePath).empty();
 }
 
 }  // namespace engine

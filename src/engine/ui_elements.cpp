@@ -1,9 +1,9 @@
-// Registration of the engine's component types.
+// Registration of the UI component types.
 #include "engine/ui_elements.h"
 
 namespace engine {
 
-void RegisterEngineComponents(ComponentRegistry& registry) {
+void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Add<Canvas>("Canvas");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<Image>("Image");

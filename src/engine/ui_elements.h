@@ -6,6 +6,7 @@
 #include "engine/asset_refs.h"
 #include "engine/component.h"
 #include "engine/component_registry.h"
+#include "engine/engine_components.h"
 #include "engine/graphic.h"
 #include "engine/math.h"
 
@@ -79,7 +80,5 @@ private:
     int dragThreshold = 10;
 };
 
-/// Registers the engine's own component types.
-void RegisterEngineComponents(ComponentRegistry& registry);
 
 }  // namespace engine

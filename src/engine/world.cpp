@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <filesystem>
 
 #include "engine/log.h"
 #include "engine/pref_store.h"
@@ -33,6 +34,7 @@ SceneObject* RootOf(SceneObject* o) {
 
 World::World(Config config)
     : assetDir(std::move(config.assetDir)),
+      generatedAssetDir(std::move(config.generatedAssetDir)),
       platform(config.platform),
       prefs(config.prefs),
       activeScene(std::make_unique<Scene>("")),
@@ -58,6 +60,16 @@ World::~World() {
 World& World::Current() {
     assert(current != nullptr && "no world exists");
     return *current;
+}
+
+std::string World::ResolveAsset(const std::string& relativePath) const {
+    std::error_code ec;
+    for (const std::string* dir : {&assetDir, &generatedAssetDir}) {
+        if (dir->empty()) continue;
+        std::filesystem::path full = std::filesystem::path(*dir) / relativePath;
+        if (std::filesystem::is_regular_file(full, ec)) return full.string();
+    }
+    return "";
 }
 
 void World::RemoveSystem(FrameSystem& system) { std::erase(systems, &system); }

@@ -30,6 +30,8 @@ class PrefStore;
 struct WorldConfig {
     /// Folder with scenes/, templates/ and the art; default: the checkout's assets.
     std::string assetDir = CORSAVO_ASSET_DIR;
+    /// Folder of files the build generates (the sounds); searched after assetDir.
+    std::string generatedAssetDir = CORSAVO_GENERATED_ASSET_DIR;
     /// Kept by reference; must outlive the world. nullptr: a default headless platform.
     Platform* platform = nullptr;
     /// Kept by reference; must outlive the world. nullptr: an in-memory store.
@@ -55,6 +57,16 @@ public:
     PrefStore& Prefs() { return *prefs; }
     ComponentRegistry& Registry() { return registry; }
     const std::string& AssetDir() const { return assetDir; }
+    /// The full path of a file below the asset folders, or "" when there is none.
+    std::string ResolveAsset(const std::string& relativePath) const;
+    /// The first added system of type T, or nullptr.
+    template <class T>
+    T* FindSystem() const {
+        for (FrameSystem* s : systems) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
     /// Keeps a reference; the system must outlive the world or be removed first.
     void AddSystem(FrameSystem& system) { systems.push_back(&system); }
     void RemoveSystem(FrameSystem& system);
@@ -147,6 +159,7 @@ private:
     static inline World* current = nullptr;
 
     std::string assetDir;
+    std::string generatedAssetDir;
     std::unique_ptr<Platform> ownedPlatform;
     std::unique_ptr<PrefStore> ownedPrefs;
     Platform* platform;
