@@ -1,0 +1,128 @@
+// World drawing and visibility.
+#include "engine/render_system.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/sprite_renderer.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(SDL_Renderer* renderer, World& world)
+    : renderer(renderer), textures(renderer, [&world](const std::string& p) { return world.ResolveAsset(p); }) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Render(World& world) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    DrawSprites(world, width, height);
+    if (uiPass) uiPass(world, renderer);
+
+    // Last: the callbacks may destroy or hide objects.
+    for (const auto& handle : becameInvisible) {
+        SpriteRenderer* r = handle.Get();
+        if (r == nullptr) continue;
+        std::vector<Handle<Component>> targets;
+        for (const auto& c : r->Object().Components()) targets.emplace_back(c.get());
+        for (const auto& t : targets) {
+            if (Component* c = t.Get(); c != nullptr && c->IsActiveAndEnabled()) c->OnBecameInvisible();
+        }
+    }
+    becameInvisible.clear();
+}
+
+void RenderSystem::DrawSprites(World& world, int width, int height) {
+    std::vector<Camera*> cameras = world.FindAll<Camera>();
+    Camera* main = cameras.empty() ? nullptr : cameras.front();
+    Color background = main != nullptr ? main->BackgroundColor() : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_RenderClear(renderer);
+    drawnSprites = 0;
+    if (main == nullptr || width <= 0 || height <= 0) return;
+
+    std::vector<Rect> views;
+    for (Camera* c : cameras) views.push_back(c->ViewRect(width, height));
+
+    sprites = world.FindAll<SpriteRenderer>();
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    float ppu = main->PixelsPerUnit(height);
+    for (SpriteRenderer* s : sprites) {
+        if (!s->Enabled() || !s->Sprite().IsSet()) continue;
+        auto natural = textures.NaturalSize(s->Sprite().path);
+        if (!natural) continue;
+        SceneObject& o = s->Object();
+        Vec3 scale = o.Scale();
+        float worldW = natural->x / s->PixelsPerUnit() * std::fabs(scale.x);
+        float worldH = natural->y / s->PixelsPerUnit() * std::fabs(scale.y);
+        Vec3 p = o.Position();
+        float rotation = o.Rotation();
+
+        // Axis-aligned world bounds of the rotated rectangle, for visibility.
+        float r = rotation * std::numbers::pi_v<float> / 180;
+        float c = std::fabs(std::cos(r));
+        float sn = std::fabs(std::sin(r));
+        float bw = worldW * c + worldH * sn;
+        float bh = worldW * sn + worldH * c;
+        s->bounds = {p.x - bw / 2, p.y - bh / 2, bw, bh};
+        bool visible = std::any_of(views.begin(), views.end(), [&](const Rect& v) { return Overlaps(v, s->bounds); });
+        if (s->visible && !visible) becameInvisible.emplace_back(s);
+        s->visible = visible;
+        s->everDrawn = true;
+        if (!visible) continue;
+
+        float pw = worldW * ppu;
+        float ph = worldH * ppu;
+        SDL_Texture* texture = textures.Get(s->Sprite().path, static_cast<int>(std::ceil(pw)),
+                                            static_cast<int>(std::ceil(ph)));
+        if (texture == nullptr) continue;
+        Vec2 centre = main->WorldToScreen({p.x, p.y}, width, height);
+        SDL_FRect dst{centre.x - pw / 2, height - centre.y - ph / 2, pw, ph};
+        Color tint = s->GetColor();
+        SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+        int flip = SDL_FLIP_NONE;
+        if (s->FlipY() != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
+        if (s->FlipX() != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+        // SDL turns clockwise on a y-down screen; our rotation is counter-clockwise.
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++drawnSprites;
+    }
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        Log::Error("screenshot " + path + ": " + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
+              IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// Draws the world through SDL's 2D renderer: the camera's background, the
+// sprites in sorting order, then the UI. The same code draws into a window or,
+// headless, into an offscreen surface through SDL's software renderer. After
+// drawing it tells objects that left every camera's view.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frame_order.h"
+#include "engine/handle.h"
+#include "engine/texture_cache.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class SpriteRenderer;
+class World;
+
+class RenderSystem : public FrameSystem {
+public:
+    /// Keeps no ownership of the renderer; it must outlive this system.
+    RenderSystem(SDL_Renderer* renderer, World& world);
+    ~RenderSystem() override;
+
+    void Render(World& world) override;
+
+    /// Writes the last drawn frame to a PNG file; false (logged) on failure.
+    bool SaveScreenshot(const std::string& path);
+    /// Draws the UI after the world; set by the UI renderer.
+    void SetUiPass(std::function<void(World&, SDL_Renderer*)> pass) { uiPass = std::move(pass); }
+
+    TextureCache& Textures() { return textures; }
+    SDL_Renderer* Renderer() const { return renderer; }
+    int DrawnSprites() const { return drawnSprites; }
+
+private:
+    void DrawSprites(World& world, int width, int height);
+
+    SDL_Renderer* renderer;
+    TextureCache textures;
+    std::function<void(World&, SDL_Renderer*)> uiPass;
+    std::vector<SpriteRenderer*> sprites;  // rebuilt every frame; only used inside Render
+    std::vector<Handle<SpriteRenderer>> becameInvisible;
+    int drawnSprites = 0;
+};
+
+}  // namespace engine

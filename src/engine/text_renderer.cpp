@@ -1,0 +1,264 @@
+// Text layout, font fallback and drawing.
+#include "engine/text_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+/// The best font file fontconfig has for a pattern such as "sans-serif", or
+/// one that has `codepoint` when it is not 0.
+std::string Match(const char* family, char32_t codepoint) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    if (pattern == nullptr) return "";
+    FcCharSet* wanted = nullptr;
+    if (codepoint != 0) {
+        wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codepoint);
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    if (match != nullptr) {
+        FcChar8* path = nullptr;
+        FcCharSet* has = nullptr;
+        bool covers = codepoint == 0 ||
+                      (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, codepoint));
+        if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+            file = reinterpret_cast<const char*>(path);
+        }
+        FcPatternDestroy(match);
+    }
+    if (wanted != nullptr) FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(const std::string& text) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0 && i + extra < text.size() + (extra == 0 ? 1 : 0);
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(text[i + k]);
+            ok = (n & 0xC0) == 0x80;
+            cp = (cp << 6) | (n & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
+        out += cp;
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+TextRenderer::TextRenderer() {
+    TTF_Init();  // counted, so each renderer's TTF_Quit leaves the others working
+    FcInit();
+    defaultFont = Match("sans-serif", 0);
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, font] : fonts) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}
+
+TTF_Font* TextRenderer::Font(const std::string& file, int size) {
+    auto key = std::make_pair(file, size);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (font == nullptr && !file.empty()) Log::Warning("cannot open font " + file + ": " + TTF_GetError());
+    fonts[key] = font;
+    return font;
+}
+
+TTF_Font* TextRenderer::Primary(const TextStyle& style) {
+    int size = std::max(1, style.size);
+    TTF_Font* font = Font(style.fontFile, size);
+    if (font == nullptr) font = Font(defaultFont, size);
+    if (font == nullptr && !reportedNoFont) {
+        reportedNoFont = true;
+        Log::Error("no font can be opened; text is not drawn");
+    }
+    return font;
+}
+
+std::string TextRenderer::FallbackFontFor(char32_t codepoint) {
+    if (auto it = fallbacks.find(codepoint); it != fallbacks.end()) return it->second;
+    std::string file = Match("sans-serif", codepoint);
+    fallbacks[codepoint] = file;
+    return file;
+}
+
+std::string TextRenderer::FontFileFor(const std::string& fontFile, int size, char32_t codepoint) {
+    TTF_Font* primary = Font(fontFile, size);
+    if (primary != nullptr && TTF_GlyphIsProvided32(primary, codepoint)) return fontFile;
+    return FallbackFontFor(codepoint);
+}
+
+std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<TextRun>& runs, const TextStyle& style,
+                                                     TTF_Font* primary) {
+    // Characters with their colour and font, then words, then lines.
+    struct Glyph {
+        char32_t cp;
+        Color color;
+        TTF_Font* font;
+    };
+    std::vector<Glyph> glyphs;
+    int size = std::max(1, style.size);
+    for (const auto& run : runs) {
+        for (char32_t cp : DecodeUtf8(run.text)) {
+            TTF_Font* font = primary;
+            if (cp != U'\n' && cp != U' ' && !TTF_GlyphIsProvided32(primary, cp)) {
+                std::string file = FallbackFontFor(cp);
+                if (TTF_Font* fallback = file.empty() ? nullptr : Font(file, size)) font = fallback;
+            }
+            glyphs.push_back({cp, run.color, font});
+        }
+    }
+
+    auto makePieces = [&](size_t begin, size_t end) {
+        std::vector<Piece> pieces;
+        for (size_t i = begin; i < end; ++i) {
+            const Glyph& g = glyphs[i];
+            if (pieces.empty() || pieces.back().font != g.font || !(pieces.back().color == g.color)) {
+                pieces.push_back({"", g.color, g.font, 0});
+            }
+            pieces.back().text += EncodeUtf8(g.cp);
+        }
+        for (auto& p : pieces) {
+            int h = 0;
+            TTF_SizeUTF8(p.font, p.text.c_str(), &p.width, &h);
+        }
+        return pieces;
+    };
+    auto widthOf = [](const std::vector<Piece>& pieces) {
+        int w = 0;
+        for (const auto& p : pieces) w += p.width;
+        return w;
+    };
+
+    std::vector<Line> lines(1);
+    size_t i = 0;
+    while (i < glyphs.size()) {
+        if (glyphs[i].cp == U'\n') {
+            lines.emplace_back();
+            ++i;
+            continue;
+        }
+        // A word and the spaces that follow it.
+        size_t end = i;
+        while (end < glyphs.size() && glyphs[end].cp != U' ' && glyphs[end].cp != U'\n') ++end;
+        size_t wordEnd = end;
+        while (end < glyphs.size() && glyphs[end].cp == U' ') ++end;
+        std::vector<Piece> word = makePieces(i, wordEnd);
+        int wordWidth = widthOf(word);
+        Line* line = &lines.back();
+        if (style.wrapWidth > 0 && !line->pieces.empty() && line->width + wordWidth > style.wrapWidth) {
+            lines.emplace_back();
+            line = &lines.back();
+        }
+        std::vector<Piece> spaces = makePieces(wordEnd, end);
+        for (auto* part : {&word, &spaces}) {
+            for (auto& p : *part) line->pieces.push_back(std::move(p));
+        }
+        line->width = widthOf(line->pieces);
+        i = end;
+    }
+    // Trailing spaces do not count for alignment.
+    for (auto& line : lines) {
+        while (!line.pieces.empty() && line.pieces.back().text.find_first_not_of(' ') == std::string::npos) {
+            line.pieces.pop_back();
+        }
+        line.width = widthOf(line.pieces);
+    }
+    return lines;
+}
+
+std::pair<int, int> TextRenderer::Measure(const std::vector<TextRun>& runs, const TextStyle& style) {
+    TTF_Font* primary = Primary(style);
+    if (primary == nullptr) return {0, 0};
+    auto lines = Layout(runs, style, primary);
+    int width = 0;
+    for (const auto& l : lines) width = std::max(width, l.width);
+    return {width, static_cast<int>(lines.size()) * TTF_FontLineSkip(primary)};
+}
+
+SDL_Surface* TextRenderer::Render(const std::vector<TextRun>& runs, const TextStyle& style) {
+    TTF_Font* primary = Primary(style);
+    if (primary == nullptr) return nullptr;
+    auto lines = Layout(runs, style, primary);
+    int width = 0;
+    for (const auto& l : lines) width = std::max(width, l.width);
+    if (width == 0) return nullptr;
+    int lineSkip = TTF_FontLineSkip(primary);
+    int ascent = TTF_FontAscent(primary);
+    int height = static_cast<int>(lines.size()) * lineSkip;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) return nullptr;
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        int x = style.align == TextStyle::Align::Left ? 0
+                : style.align == TextStyle::Align::Center ? (width - line.width) / 2
+                                                          : width - line.width;
+        for (const auto& piece : line.pieces) {
+            SDL_Color c{Channel(piece.color.r), Channel(piece.color.g), Channel(piece.color.b), Channel(piece.color.a)};
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), c)) {
+                // Pieces in other fonts sit on the same baseline.
+                SDL_Rect dst{x, static_cast<int>(li) * lineSkip + ascent - TTF_FontAscent(piece.font), s->w, s->h};
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(s, nullptr, out, &dst);
+                SDL_FreeSurface(s);
+            }
+            x += piece.width;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// Loading and caching textures.
+#include "engine/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_TEXTURE_SIZE = 4096;
+constexpr double SIZE_STEP = 1.125;
+
+bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve)
+    : renderer(renderer), resolve(std::move(resolve)) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+    for (auto& [key, texture] : textures) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    textures.clear();
+}
+
+int TextureCache::RoundedSize(int pixels) {
+    if (pixels <= 1) return 1;
+    double steps = std::ceil(std::log(static_cast<double>(pixels)) / std::log(SIZE_STEP) - 1e-9);
+    int rounded = static_cast<int>(std::lround(std::pow(SIZE_STEP, steps)));
+    return std::clamp(std::max(rounded, pixels), 1, MAX_TEXTURE_SIZE);
+}
+
+void TextureCache::ReportOnce(const std::string& assetPath, const std::string& why) {
+    if (reported.insert(assetPath).second) Log::Error("cannot draw " + assetPath + ": " + why);
+}
+
+SDL_Surface* TextureCache::Load(const std::string& file, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (rw == nullptr) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (IsSvg(file) && width > 0 && height > 0) {
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load_RW(rw, 1);
+    }
+    return surface;
+}
+
+std::optional<Vec2> TextureCache::NaturalSize(const std::string& assetPath) {
+    if (auto it = natural.find(assetPath); it != natural.end()) return it->second;
+    if (reported.contains(assetPath)) return std::nullopt;
+    std::string file = resolve(assetPath);
+    if (file.empty()) {
+        ReportOnce(assetPath, "no such file");
+        return std::nullopt;
+    }
+    SDL_Surface* surface = Load(file, 0, 0);
+    if (surface == nullptr) {
+        ReportOnce(assetPath, IMG_GetError());
+        return std::nullopt;
+    }
+    Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    natural[assetPath] = size;
+    return size;
+}
+
+SDL_Texture* TextureCache::Get(const std::string& assetPath, int pixelWidth, int pixelHeight) {
+    auto size = NaturalSize(assetPath);
+    if (!size) return nullptr;
+    int w = 0;
+    int h = 0;
+    if (IsSvg(assetPath)) {
+        // Keep the picture's aspect; round the longer side.
+        bool wide = size->x >= size->y;
+        int longSide = RoundedSize(std::max(1, wide ? pixelWidth : pixelHeight));
+        float aspect = size->y > 0 ? size->x / size->y : 1;
+        w = wide ? longSide : std::max(1, static_cast<int>(std::lround(longSide * aspect)));
+        h = wide ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : longSide;
+    }
+    auto key = std::make_tuple(assetPath, w, h);
+    if (auto it = textures.find(key); it != textures.end()) return it->second;
+
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = Load(resolve(assetPath), w, h)) {
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    if (texture == nullptr) ReportOnce(assetPath, SDL_GetError());
+    textures[key] = texture;
+    return texture;
+}
+
+}  // namespace engine
