@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/pref_store.h"
+#include "engine/render_system.h"
+#include "engine/sdl_window.h"
 #include "engine/world.h"
 
 namespace {
@@ -20,6 +23,11 @@ namespace {
 constexpr const char* FIRST_SCENE = "Start";
 constexpr const char* STORE_FILE = "prefs.db";
 constexpr const char* LOG_FILE = "corsavo.log";
+constexpr int WINDOW_WIDTH = 1280;
+constexpr int WINDOW_HEIGHT = 720;
+// A longer frame (a stall, a debugger stop) counts as this long, so time-based
+// movement does not jump across the screen.
+constexpr double MAX_FRAME_SECONDS = 0.1;
 
 /// The data folder, created when missing; empty on failure (reported).
 std::string PrepareDataDir(const Options& options) {
@@ -55,6 +63,35 @@ void PrintPrefs(const engine::PrefStore& store) {
     }
 }
 
+/// Steps frames until the frame count is reached or the player quits.
+int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& platform, const Options& options) {
+    if (world.LoadSceneNow(FIRST_SCENE)) return 1;
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        // Asked for before the first frame, so it takes effect at that frame's end.
+        if (frame == 0 && !options.scene.empty()) world.LoadScene(options.scene);
+        bool lastFrame = options.frames && frame + 1 == *options.frames;
+        if (lastFrame && !options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+
+        double seconds = options.frameTime;
+        if (!options.headless) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            seconds = std::min(MAX_FRAME_SECONDS, static_cast<double>(now - last) / frequency);
+            last = now;
+        }
+        world.Step(seconds);
+        if (world.TakeLoadError()) return 1;  // already logged with its file and place
+        if (platform.QuitRequested()) break;
+    }
+    if (!options.screenshot.empty() && !render.ScreenshotWritten()) {
+        // The run ended early (the player quit). Headless, the last drawn frame is still there.
+        if (options.headless) return render.SaveScreenshot(options.screenshot) ? 0 : 1;
+        engine::Log::Warning("no screenshot: the window closed before the last frame");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunApp(const Options& options) {
@@ -78,14 +115,27 @@ int RunApp(const Options& options) {
         PrintPrefs(*store);
         return 0;
     }
-    if (!options.headless) {
-        std::fprintf(stderr,
-                     "corsavo: this build has no window backend yet; run it with --headless "
-                     "(for example: corsavo --headless --frames 120)\n");
-        return 1;
+    // The screen: a window, or headless an offscreen surface of the same size.
+    engine::Platform headlessPlatform;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::OffscreenScreen> offscreen;
+    std::string error;
+    if (options.headless) {
+        offscreen = engine::OffscreenScreen::Create(WINDOW_WIDTH, WINDOW_HEIGHT, error);
+        if (offscreen == nullptr) {
+            std::fprintf(stderr, "corsavo: cannot make the offscreen screen: %s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        window = engine::SdlWindow::Open("Corsavo", WINDOW_WIDTH, WINDOW_HEIGHT, error);
+        if (window == nullptr) {
+            std::fprintf(stderr,
+                         "corsavo: no display found (%s); run \"corsavo --headless\" to play without a window\n",
+                         error.c_str());
+            return 1;
+        }
     }
-
-    engine::Platform platform;
+    engine::Platform& platform = window != nullptr ? window->GetPlatform() : headlessPlatform;
     platform.SetDataPath(dataDir);
     platform.SetSystemLanguage(options.systemLanguage.value_or(engine::SystemLanguageFromEnvironment()));
 
@@ -96,13 +146,15 @@ int RunApp(const Options& options) {
     engine::World world(config);
     RegisterAllComponents(world.Registry());
 
-    if (world.LoadSceneNow(FIRST_SCENE)) return 1;
-    for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        // Asked for before the first frame, so it takes effect at that frame's end.
-        if (frame == 0 && !options.scene.empty()) world.LoadScene(options.scene);
-        world.Step(options.frameTime);
-        if (world.TakeLoadError()) return 1;  // already logged with its file and place
-        if (platform.QuitRequested()) break;
-    }
-    return 0;
+    // Systems in the order the frame calls them: the window's input first, its
+    // presentation after the drawing.
+    SDL_Renderer* renderer = window != nullptr ? window->Renderer() : offscreen->Renderer();
+    engine::RenderSystem render(renderer, world);
+    world.AddSystem(render);
+    if (window != nullptr) world.AddSystem(*window);
+
+    int code = Run(world, render, platform, options);
+    world.RemoveSystem(render);
+    if (window != nullptr) world.RemoveSystem(*window);
+    return code;
 }

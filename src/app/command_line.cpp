@@ -77,10 +77,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
 
-        if (flag == "--headless" || flag == "--prefs" || flag == "--help" || flag == "-h") {
+        if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h") {
             if (!takesNoValue()) return fail(flag + " takes no value");
             if (flag == "--headless") o.headless = true;
             else if (flag == "--prefs") o.printPrefs = true;
+            else if (flag == "--dump-ui") o.dumpUi = true;
             else o.help = true;
         } else if (flag == "--frames") {
             long n = 0;
@@ -94,11 +95,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail("--frame-time: " + Quote(v) + " is not a frame length in seconds (more than 0, at most 1)");
             }
             o.frameTime = s;
-        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene") {
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene" || flag == "--screenshot") {
             if (!value(v) || v.empty()) return fail(flag + " needs a value");
             if (flag == "--data-dir") o.dataDir = v;
             else if (flag == "--assets") o.assetDir = v;
-            else o.scene = v;
+            else if (flag == "--scene") o.scene = v;
+            else o.screenshot = v;
         } else if (flag == "--pref" || flag == "--pref-int") {
             std::string key;
             std::string text;
@@ -134,6 +136,8 @@ std::string UsageText() {
   --data-dir DIR          keep the preference store, the log and screenshots in DIR
   --assets DIR            read scenes, templates and art from DIR
   --scene NAME            load scene NAME after the first frame
+  --screenshot FILE       write the last frame to FILE as PNG
+  --dump-ui               print every visible UI element at the end of the run
   --prefs                 print every stored preference, sorted, and exit
   --pref KEY=TEXT         store a text preference before the run
   --pref-int KEY=N        store a whole-number preference before the run

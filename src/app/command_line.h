@@ -18,6 +18,8 @@ struct Options {
     std::string assetDir;              // empty: the built-in asset folder
     std::string scene;                 // loaded after the first frame
     bool printPrefs = false;
+    std::string screenshot;            // PNG written after the last frame
+    bool dumpUi = false;               // print the UI elements after the last frame
     bool help = false;
     std::vector<std::pair<std::string, std::string>> textPrefs;
     std::vector<std::pair<std::string, int32_t>> intPrefs;

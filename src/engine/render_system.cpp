@@ -36,6 +36,10 @@ void RenderSystem::Render(World& world) {
     SDL_GetRendererOutputSize(renderer, &width, &height);
     DrawSprites(world, width, height);
     if (uiPass) uiPass(world, renderer);
+    if (!screenshotPath.empty()) {
+        screenshotWritten = SaveScreenshot(screenshotPath);
+        screenshotPath.clear();
+    }
 
     // Last: the callbacks may destroy or hide objects.
     for (const auto& handle : becameInvisible) {

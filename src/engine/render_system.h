@@ -29,7 +29,12 @@ public:
     void Render(World& world) override;
 
     /// Writes the last drawn frame to a PNG file; false (logged) on failure.
+    /// In a window, only valid from inside Render; use RequestScreenshot.
     bool SaveScreenshot(const std::string& path);
+    /// Writes the next drawn frame to a PNG file, before it is presented.
+    void RequestScreenshot(std::string path) { screenshotPath = std::move(path); }
+    /// Whether the last requested screenshot was written.
+    bool ScreenshotWritten() const { return screenshotWritten; }
     /// Draws the UI after the world; set by the UI renderer.
     void SetUiPass(std::function<void(World&, SDL_Renderer*)> pass) { uiPass = std::move(pass); }
 
@@ -46,6 +51,8 @@ private:
     std::vector<SpriteRenderer*> sprites;  // rebuilt every frame; only used inside Render
     std::vector<Handle<SpriteRenderer>> becameInvisible;
     int drawnSprites = 0;
+    std::string screenshotPath;
+    bool screenshotWritten = false;
 };
 
 }  // namespace engine

@@ -139,7 +139,7 @@ std::string TextRenderer::FontFileFor(const std::string& fontFile, int size, cha
     return FallbackFontFor(codepoint);
 }
 
-std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<TextRun>& runs, const TextStyle& style,
+std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRun>& runs, const TextStyle& style,
                                                      TTF_Font* primary) {
     // Characters with their colour and font, then words, then lines.
     struct Glyph {
@@ -218,7 +218,7 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<TextRun>&
     return lines;
 }
 
-std::pair<int, int> TextRenderer::Measure(const std::vector<TextRun>& runs, const TextStyle& style) {
+std::pair<int, int> TextRenderer::Measure(const std::vector<ColoredRun>& runs, const TextStyle& style) {
     TTF_Font* primary = Primary(style);
     if (primary == nullptr) return {0, 0};
     auto lines = Layout(runs, style, primary);
@@ -227,7 +227,7 @@ std::pair<int, int> TextRenderer::Measure(const std::vector<TextRun>& runs, cons
     return {width, static_cast<int>(lines.size()) * TTF_FontLineSkip(primary)};
 }
 
-SDL_Surface* TextRenderer::Render(const std::vector<TextRun>& runs, const TextStyle& style) {
+SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const TextStyle& style) {
     TTF_Font* primary = Primary(style);
     if (primary == nullptr) return nullptr;
     auto lines = Layout(runs, style, primary);

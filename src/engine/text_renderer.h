@@ -16,7 +16,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-struct TextRun {
+struct ColoredRun {
     std::string text;  // UTF-8
     Color color;
 };
@@ -38,9 +38,9 @@ public:
 
     /// A new surface with the laid-out text; the caller frees it. nullptr for
     /// empty text or when no font at all can be opened (reported once).
-    SDL_Surface* Render(const std::vector<TextRun>& runs, const TextStyle& style);
+    SDL_Surface* Render(const std::vector<ColoredRun>& runs, const TextStyle& style);
     /// Width and height the text would take, in pixels.
-    std::pair<int, int> Measure(const std::vector<TextRun>& runs, const TextStyle& style);
+    std::pair<int, int> Measure(const std::vector<ColoredRun>& runs, const TextStyle& style);
 
     /// The file of a system font that has this character, "" when none has.
     std::string FallbackFontFor(char32_t codepoint);
@@ -59,7 +59,7 @@ private:
         int width = 0;
     };
     TTF_Font* Font(const std::string& file, int size);
-    std::vector<Line> Layout(const std::vector<TextRun>& runs, const TextStyle& style, TTF_Font* primary);
+    std::vector<Line> Layout(const std::vector<ColoredRun>& runs, const TextStyle& style, TTF_Font* primary);
     TTF_Font* Primary(const TextStyle& style);
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
