@@ -1,0 +1,34 @@
+// Showing and closing a pop-up.
+#include "shell/pop_up_controller.h"
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "shell/interface_scene.h"
+
+void PopUpController::ShowPopUp() {
+    InterfaceScene* screen = GetWorld().FindFirst<InterfaceScene>();
+    interfaceScene = screen;
+    if (screen != nullptr) {
+        screen->RegisterPopUp(*this);
+    } else {
+        engine::Log::Warning("PopUpController: " + Object().Path() + " is shown with no screen to register with");
+    }
+    Object().SetActive(true);
+}
+
+void PopUpController::OnPopUpOk() {
+    OnBeforePopUpClosed(true);
+    ClosePopUp();
+}
+
+void PopUpController::OnPopUpCancel() {
+    OnBeforePopUpClosed(false);
+    ClosePopUp();
+}
+
+void PopUpController::ClosePopUp() {
+    Object().SetActive(false);
+    if (destroyWhenClosed) GetWorld().Destroy(Object());
+    if (InterfaceScene* screen = interfaceScene.Get()) screen->OnPopUpClosed();
+}

@@ -1,0 +1,321 @@
+// The application object: singleton rule, settings, first-time
+// initialisation, resolution watch, debug log and scene loading with fades.
+#include "shell/zorvik_app.h"
+
+#include <limits>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/pref_store.h"
+#include "engine/scene_object.h"
+#include "engine/ui_elements.h"
+#include "engine/world.h"
+#include "shell/app_color.h"
+#include "shell/click_corrector.h"
+#include "shell/shell_hand_overs.h"
+#include "shell/shell_settings.h"
+#include "shell/zorvik_animation_controller.h"
+
+namespace {
+
+constexpr std::string_view KEY_VERSION = "version";
+constexpr std::string_view KEY_NUM_APP_STARTS = "numappstarts";
+constexpr std::string_view KEY_SHOW_ASK_FEEDBACK = "showaskfeedback";
+constexpr std::string_view KEY_NUM_EXTERNAL_ADDED_SOUNDS = "numexternaladdedsounds";
+constexpr std::string_view KEY_SOUND = "sound";
+constexpr std::string_view KEY_LANGUAGE = "language";
+
+}  // namespace
+
+// --- Settings and counters ----------------------------------------------
+
+std::string ZorvikApp::Key(std::string_view group, std::string_view name) {
+    std::string key(group);
+    key += SEPARATOR;
+    key += name;
+    return key;
+}
+
+engine::PrefStore& ZorvikApp::Prefs() const { return GetWorld().Prefs(); }
+
+bool ZorvikApp::ReadYes(const std::string& key) const {
+    const engine::PrefStore& prefs = Prefs();
+    return !prefs.HasKey(key) || prefs.GetString(key) == YES;
+}
+
+void ZorvikApp::SetLanguage(ZorvikLanguage value) {
+    language = value;
+    if (const auto& languages = ShellHandOvers::Current().languages) {
+        Prefs().SetString(Key(SETTINGS, KEY_LANGUAGE), languages->LanguageCode(value));
+    } else {
+        engine::Log::Info("ZorvikApp: no languages subsystem; \"settings/language\" is not written");
+    }
+}
+
+void ZorvikApp::SetVersion(std::string value) {
+    version = std::move(value);
+    Prefs().SetString(Key(MISC, KEY_VERSION), version);
+}
+
+void ZorvikApp::SetSoundEnabled(bool value) {
+    Prefs().SetString(Key(SETTINGS, KEY_SOUND), value ? YES : NO);
+    soundEnabled = value;
+}
+
+void ZorvikApp::SetNumAppStarts(int32_t value) {
+    numAppStarts = value;
+    Prefs().SetInt(Key(MISC, KEY_NUM_APP_STARTS), value);
+}
+
+void ZorvikApp::SetNumExternalAddedSounds(int32_t value) {
+    numExternalAddedSounds = value;
+    Prefs().SetInt(Key(MISC, KEY_NUM_EXTERNAL_ADDED_SOUNDS), value);
+}
+
+void ZorvikApp::SetShowAskFeedback(bool value) {
+    showAskFeedback = value;
+    Prefs().SetString(Key(MISC, KEY_SHOW_ASK_FEEDBACK), value ? YES : NO);
+}
+
+// --- Debug log and links ------------------------------------------------
+
+void ZorvikApp::AddLineToLog(std::string message) { debugLogLines.push_back(std::move(message)); }
+
+std::string ZorvikApp::GetLogContents() const {
+    std::string contents;
+    for (size_t i = 0; i < debugLogLines.size(); ++i) {
+        if (i > 0) contents += "\r\n";
+        contents += debugLogLines[i];
+    }
+    return contents;
+}
+
+std::string ZorvikApp::GetAppShareLink() const {
+    return std::string(ShellSettings::STORE_WEB_ADDRESS) + "/store/apps/details?id=" + GetAndroidPackageName();
+}
+
+std::string ZorvikApp::GetAppRateLink() const { return GetAppShareLink(); }
+
+std::string ZorvikApp::GetPrivacyPolicyUrl() const {
+    return std::string(ShellSettings::PUBLISHER_WEB_SERVER_ADDRESS) + "/app/" + GetAppUrlPart() + "#privacy";
+}
+
+// --- Lifecycle ----------------------------------------------------------
+
+void ZorvikApp::OnCreate() {
+    if (Instance() != nullptr) {
+        // The first scene was loaded again: the object that already runs stays.
+        GetWorld().Destroy(Object());
+        return;
+    }
+    AddLineToLog(TypeName() + " [OnCreate] Enters");
+    SetInstance(this);
+    GetWorld().MarkSurvivesLoads(Object());
+    if (StartCoverController* cover = startCover.Get()) cover->Show();
+}
+
+void ZorvikApp::OnStart() {
+    if (initialized) return;
+    RunFirstTimeInitialization();
+    initialized = true;
+}
+
+void ZorvikApp::OnUpdate() {
+    auto width = static_cast<float>(GetWorld().GetPlatform().ScreenWidth());
+    if (width != lastScreenWidth) {
+        ResolutionChanged();
+        lastScreenWidth = width;
+    }
+}
+
+void ZorvikApp::RunFirstTimeInitialization() {
+    engine::PrefStore& prefs = Prefs();
+    const engine::Platform& platform = GetWorld().GetPlatform();
+    ShellHandOvers& handOvers = ShellHandOvers::Current();
+
+    // The version check comes first, so that an update hook can migrate stored
+    // settings before they are read.
+    const std::string runningVersion = platform.Version();
+    version = prefs.GetString(Key(MISC, KEY_VERSION), "");
+    if (!version.empty() && version != runningVersion) OnUpdateDetected(version, runningVersion);
+    SetVersion(runningVersion);
+
+    if (handOvers.languages) {
+        availableLanguages = handOvers.languages->AvailableLanguages();
+        SetLanguage(handOvers.languages->CurrentLanguageFromSettings(*this));
+    } else {
+        // Until the languages subsystem exists there is no list to offer and no
+        // code to store, so the language stays at its default.
+        availableLanguages.clear();
+        engine::Log::Info(
+            "ZorvikApp: no languages subsystem; the language stays at its default and \"settings/language\" is "
+            "not written");
+    }
+
+    soundEnabled = ReadYes(Key(SETTINGS, KEY_SOUND));
+    const int32_t storedStarts = prefs.GetInt(Key(MISC, KEY_NUM_APP_STARTS), 0);
+    numAppStarts = storedStarts;
+    showAskFeedback = ReadYes(Key(MISC, KEY_SHOW_ASK_FEEDBACK));
+    numExternalAddedSounds = prefs.GetInt(Key(MISC, KEY_NUM_EXTERNAL_ADDED_SOUNDS), 0);
+    SetRecentTasksAppearance();
+    lastScreenWidth = static_cast<float>(platform.ScreenWidth());
+    // A damaged store holding the largest count must not overflow it.
+    SetNumAppStarts(storedStarts < std::numeric_limits<int32_t>::max() ? storedStarts + 1 : storedStarts);
+
+    if (handOvers.audioManager) {
+        if (AudioHandOver* audio = handOvers.audioManager()) {
+            audio->InitializeAudio();
+            audio->RegisterSoundsFromExternalGallery();
+        }
+    } else {
+        engine::Log::Info("ZorvikApp: no audio manager; sounds are not initialised");
+    }
+
+    FirstTimeSpecificInitialization();
+    fadeSceneTransitions = GetFadeSceneTransitions();
+
+    if (ShouldMakeVideoSimulations()) {
+        SimulatorHandOver* simulator = handOvers.simulator ? handOvers.simulator() : nullptr;
+        if (simulator != nullptr) {
+            std::vector<ZorvikLanguage> languages;
+            for (const auto& [code, lang] : availableLanguages) languages.push_back(lang);
+            simulator->SetVideoSimulations(languages);
+        } else {
+            engine::Log::Info("ZorvikApp: no simulator; video simulations are not queued");
+        }
+    }
+}
+
+void ZorvikApp::SetRecentTasksAppearance() {
+    const std::string colour = GetAppColor();
+    if (colour.empty()) return;
+    const uint32_t argb = AppColor::ToArgb(AppColor::Parse(colour));
+    const auto& recentTasks = ShellHandOvers::Current().recentTasks;
+    if (!recentTasks) {
+        engine::Log::Info("ZorvikApp: no Android bridge; the recent-tasks entry keeps its default look");
+        return;
+    }
+    try {
+        recentTasks(GetWorld().GetPlatform().ProductName(), argb);
+    } catch (...) {
+        // The entry's look is cosmetic; a failing Java call leaves the default one.
+    }
+}
+
+// --- Virtual operations with behaviour -----------------------------------
+
+void ZorvikApp::OnFeedbackClickBack() { LoadAppScene(std::string(START_SCENE_NAME)); }
+
+void ZorvikApp::ResolutionChanged() {
+    if (InterfaceScene* screen = currentInterfaceScene.Get()) screen->OnSceneResolutionChanged();
+}
+
+bool ZorvikApp::ShouldShowFeedbackHeart() const { return showAskFeedback && numAppStarts > 4; }
+
+// --- Scene navigation ---------------------------------------------------
+
+void ZorvikApp::LoadAppScene(const std::string& sceneName) {
+    ZorvikApp* app = Instance();
+    if (app == nullptr) {
+        FinalLoadScene(sceneName);
+        return;
+    }
+    app->currentSceneTransition = SceneTransition(app->GetWorld().ActiveSceneName(), sceneName);
+    if (app->ShouldFade() && app->currentInterfaceScene && app->fadeOutTemplate.IsSet()) {
+        app->StartFadeOut(sceneName);
+        return;
+    }
+    FinalLoadScene(sceneName);
+}
+
+void ZorvikApp::FinalLoadScene(const std::string& sceneName) {
+    if (ZorvikApp* app = Instance()) app->OnBeforeLoadScene(sceneName);
+    if (engine::World* world = engine::World::CurrentOrNull()) {
+        world->LoadScene(sceneName);
+    } else {
+        engine::Log::Error("ZorvikApp: no world to load scene \"" + sceneName + "\" in");
+    }
+}
+
+void ZorvikApp::LoadFeedbackScene() { LoadAppScene(std::string(FEEDBACK_SCENE_NAME)); }
+
+void ZorvikApp::LoadKnowOurAppsScene(std::string sceneToReturn) {
+    SetSceneToReturnFromApps(std::move(sceneToReturn));
+    LoadAppScene(std::string(APPS_SCENE_NAME));
+}
+
+bool ZorvikApp::ShouldFade() const {
+    if (ShouldFadeInAllSceneTransitions()) return true;
+    if (!fadeSceneTransitions) return false;
+    for (const SceneTransition& transition : *fadeSceneTransitions) {
+        if (transition.Matches(currentSceneTransition)) return true;
+    }
+    return false;
+}
+
+ZorvikAnimationController* ZorvikApp::InstantiateFade(const engine::TemplateRef& templ) {
+    InterfaceScene* screen = currentInterfaceScene.Get();
+    engine::Canvas* canvas = screen != nullptr ? screen->GetMainCanvas() : nullptr;
+    engine::SceneObject* fade = GetWorld().Instantiate(templ, canvas != nullptr ? &canvas->Object() : nullptr);
+    if (fade == nullptr) return nullptr;  // Instantiate logged why
+    auto* controller = fade->GetComponent<ZorvikAnimationController>();
+    if (controller == nullptr) {
+        engine::Log::Error("ZorvikApp: template \"" + templ.name + "\" has no ZorvikAnimationController; no fade");
+        GetWorld().Destroy(*fade);
+    }
+    return controller;
+}
+
+void ZorvikApp::StartFadeOut(const std::string& sceneName) {
+    fadingOut = true;
+    ZorvikAnimationController* controller = InstantiateFade(fadeOutTemplate);
+    if (controller == nullptr) {
+        // A broken fade must not keep the app from ever leaving the screen.
+        fadingOut = false;
+        FinalLoadScene(sceneName);
+        return;
+    }
+    // The fade-out object goes with the scene that holds it.
+    controller->InitializeAnimation([self = engine::Handle<ZorvikApp>(this), sceneName](engine::SceneObject&) {
+        if (ZorvikApp* app = self.Get()) app->fadingOut = false;
+        FinalLoadScene(sceneName);
+    });
+}
+
+void ZorvikApp::StartFadeIn() {
+    fadingIn = true;
+    ZorvikAnimationController* controller = InstantiateFade(fadeInTemplate);
+    if (controller == nullptr) {
+        fadingIn = false;
+        return;
+    }
+    controller->InitializeAnimation([self = engine::Handle<ZorvikApp>(this)](engine::SceneObject& fade) {
+        if (ZorvikApp* app = self.Get()) app->fadingIn = false;
+        fade.GetWorld().Destroy(fade);
+    });
+}
+
+void ZorvikApp::OnSceneStarted(InterfaceScene& sceneInterface) {
+    currentInterfaceScene = &sceneInterface;
+    if (fadeInTemplate.IsSet() && currentInterfaceScene && ShouldFade()) StartFadeIn();
+    currentSceneTransition.reset();
+    if (ClickCorrector* corrector = ClickCorrector::Instance()) corrector->Initialize();
+}
+
+void ZorvikApp::ManageStartCover(StartCoverCallback callback) {
+    if (!firstTimeStartCover) {
+        HideStartCover();
+        return;
+    }
+    if (StartCoverController* cover = startCover.Get()) {
+        cover->InitializeCallback([callback = std::move(callback), coverHandle = startCover] {
+            StartCoverController* armed = coverHandle.Get();
+            if (armed != nullptr && callback) callback(*armed);
+        });
+    }
+    firstTimeStartCover = false;
+}
+
+void ZorvikApp::HideStartCover() {
+    if (StartCoverController* cover = startCover.Get()) cover->Hide();
+}
