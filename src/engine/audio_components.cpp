@@ -1,9 +1,10 @@
 // Registration of the audio component types.
+#include "engine/audio_source.h"
 #include "engine/component_registry.h"
 #include "engine/engine_components.h"
 
 namespace engine {
 
-void RegisterAudioComponents(ComponentRegistry& registry) { (void)registry; }
+void RegisterAudioComponents(ComponentRegistry& registry) { registry.Add<AudioSource>("AudioSource"); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ void Input::BeginFrame() {
     std::fill(std::begin(mouseUp), std::end(mouseUp), false);
     keysDown.clear();
     keysUp.clear();
+    wheelDelta = 0;
+    takenByUi.clear();
 
     // Events for something that already changed this frame wait for the next
     // one, so a press and its release are never seen in the same frame.
@@ -69,6 +72,7 @@ void Input::BeginFrame() {
                 break;
             }
             case Event::MouseMove: mousePosition = e.position; break;
+            case Event::MouseWheel: wheelDelta += e.position.y; break;
             case Event::MouseDown:
             case Event::MouseUp: {
                 if (!Valid(e.code)) break;
@@ -109,6 +113,15 @@ void Input::BeginFrame() {
         }
     }
     queue = std::move(later);
+    if (afterBeginFrame) std::exchange(afterBeginFrame, nullptr)();
+}
+
+bool Input::PointerTakenByUi(int pointerId) const {
+    return std::find(takenByUi.begin(), takenByUi.end(), pointerId) != takenByUi.end();
+}
+
+void Input::MarkPointerTakenByUi(int pointerId) {
+    if (!PointerTakenByUi(pointerId)) takenByUi.push_back(pointerId);
 }
 
 }  // namespace engine

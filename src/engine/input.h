@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/math.h"
@@ -37,6 +38,18 @@ public:
     bool KeyHeld(Key key) const { return HasKey(keysHeld, key); }
     /// The back key of phones arrives as the release of Escape.
     bool BackReleased() const { return KeyUp(Key::Escape); }
+    /// Wheel movement this frame, in notches; positive turns away from the user.
+    float MouseWheelDelta() const { return wheelDelta; }
+
+    /// The pointer id of the mouse's left button; touches use their own ids.
+    static constexpr int MOUSE_POINTER = -1;
+    /// Whether the UI took this frame's state of that pointer (a press on a UI
+    /// element, and its moves and release), so game code should ignore it.
+    bool PointerTakenByUi(int pointerId) const;
+    /// Whether the UI took any pointer this frame.
+    bool PointerTakenByUi() const { return !takenByUi.empty(); }
+    /// For the UI only, between BeginFrame and the end of the frame; cleared by the next BeginFrame.
+    void MarkPointerTakenByUi(int pointerId);
 
     // Feeding, by backends and tests; applied at the start of the next frame.
     void QueueTouchDown(int id, Vec2 position) { queue.push_back({Event::TouchDown, id, position}); }
@@ -45,6 +58,7 @@ public:
     void QueueMouseMove(Vec2 position) { queue.push_back({Event::MouseMove, 0, position}); }
     void QueueMouseDown(int button, Vec2 position) { queue.push_back({Event::MouseDown, button, position}); }
     void QueueMouseUp(int button, Vec2 position) { queue.push_back({Event::MouseUp, button, position}); }
+    void QueueMouseWheel(float dy) { queue.push_back({Event::MouseWheel, 0, {0, dy}}); }
     void QueueKeyDown(Key key) { queue.push_back({Event::KeyDown, static_cast<int>(key), {}}); }
     void QueueKeyUp(Key key) { queue.push_back({Event::KeyUp, static_cast<int>(key), {}}); }
     /// A full click or tap: down now, up in the following frame.
@@ -55,11 +69,15 @@ public:
 
     /// Phase 1 of the frame: ends last frame's transitions and applies the queue.
     void BeginFrame();
+    /// Runs `handler` once at the end of the next BeginFrame, so a system that
+    /// polls before the queue is applied can act on this frame's state before
+    /// game code reads it. Keeps `handler` until then; a later call replaces it.
+    void RunAfterNextBeginFrame(std::function<void()> handler) { afterBeginFrame = std::move(handler); }
 
 private:
     static constexpr int BUTTONS = 3;
     struct Event {
-        enum Kind { TouchDown, TouchMove, TouchUp, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp } kind;
+        enum Kind { TouchDown, TouchMove, TouchUp, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp } kind;
         int code;
         Vec2 position;
     };
@@ -76,6 +94,9 @@ private:
     std::vector<Key> keysDown;
     std::vector<Key> keysUp;
     std::vector<Key> keysHeld;
+    float wheelDelta = 0;
+    std::vector<int> takenByUi;
+    std::function<void()> afterBeginFrame;
 };
 
 }  // namespace engine

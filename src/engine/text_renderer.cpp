@@ -47,6 +47,9 @@ std::string Match(const char* family, char32_t codepoint) {
     return file;
 }
 
+// fontconfig keeps caches until FcFini; the last renderer to go frees them.
+int liveRenderers = 0;
+
 }  // namespace
 
 std::u32string DecodeUtf8(const std::string& text) {
@@ -95,7 +98,7 @@ std::string EncodeUtf8(char32_t cp) {
 
 TextRenderer::TextRenderer() {
     TTF_Init();  // counted, so each renderer's TTF_Quit leaves the others working
-    FcInit();
+    if (liveRenderers++ == 0) FcInit();
     defaultFont = Match("sans-serif", 0);
 }
 
@@ -104,6 +107,7 @@ TextRenderer::~TextRenderer() {
         if (font != nullptr) TTF_CloseFont(font);
     }
     TTF_Quit();
+    if (--liveRenderers == 0) FcFini();
 }
 
 TTF_Font* TextRenderer::Font(const std::string& file, int size) {

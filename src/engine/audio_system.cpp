@@ -1,0 +1,370 @@
+#include "engine/audio_system.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio_source.h"
+#include "engine/handle.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+struct AudioSystem::Voice {
+    uint32_t id = 0;
+    Handle<AudioSource> source;
+    std::string sourcePath;  // kept for the trace once the source is gone
+    std::shared_ptr<AudioClip> clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    double segmentStart = 0;   // real time at which the output last (re)started
+    double segmentOffset = 0;  // clip seconds it started from
+    bool outputLoops = false;  // the output repeats the whole clip by itself
+
+    // For the mixer: a chunk that points into `pcm` at the start offset, so
+    // `pcm` must outlive the channel's use of it.
+    std::shared_ptr<const PcmSamples> pcm;
+    std::unique_ptr<Mix_Chunk> chunk;
+    int channel = -1;
+};
+
+class AudioSystem::Output {
+public:
+    virtual ~Output() = default;
+    virtual const char* Name() const = 0;
+    virtual bool Audible() const { return false; }
+    /// Plays `voice` from `offset` clip seconds; with loopForever the whole clip repeats.
+    virtual void Start(Voice& voice, double offset, bool loopForever) {
+        (void)voice;
+        (void)offset;
+        (void)loopForever;
+    }
+    virtual void Halt(Voice& voice) { (void)voice; }
+    virtual void VolumeChanged(Voice& voice) { (void)voice; }
+    virtual void Note(AudioEvent event) { (void)event; }
+    virtual std::vector<AudioEvent>* Trace() { return nullptr; }
+};
+
+namespace {
+
+class SilentOutput final : public AudioSystem::Output {
+public:
+    const char* Name() const override { return "silent"; }
+};
+
+class HeadlessOutput final : public AudioSystem::Output {
+public:
+    const char* Name() const override { return "headless"; }
+    void Note(AudioEvent event) override { trace.push_back(std::move(event)); }
+    std::vector<AudioEvent>* Trace() override { return &trace; }
+
+private:
+    std::vector<AudioEvent> trace;
+};
+
+constexpr int FIRST_CHANNELS = 16;
+constexpr int DEVICE_BUFFER_FRAMES = 1024;  // about 23 ms: short enough for effects
+bool mixerInUse = false;
+
+class MixerOutput final : public AudioSystem::Output {
+public:
+    explicit MixerOutput(bool audible) : audible(audible) {
+        mixerInUse = true;
+        owners.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+    }
+    ~MixerOutput() override {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Mix_Quit();
+        mixerInUse = false;
+    }
+
+    /// Opens the mixer on `driver` (nullptr: SDL's choice); on failure leaves
+    /// SDL audio closed and sets `error`.
+    static bool Open(const char* driver, std::string& error) {
+        if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!ok) error = SDL_GetError();
+        if (driver != nullptr) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!ok) return false;
+        Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+        // No allowed changes: SDL converts for the device, so every chunk is in clip format.
+        if (Mix_OpenAudioDevice(AudioClip::RATE, AUDIO_S16SYS, AudioClip::CHANNELS, DEVICE_BUFFER_FRAMES, nullptr, 0) !=
+            0) {
+            error = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        return true;
+    }
+
+    const char* Name() const override { return audible ? "sdl" : "silent"; }
+    bool Audible() const override { return audible; }
+
+    void Start(AudioSystem::Voice& voice, double offset, bool loopForever) override {
+        voice.pcm = voice.clip->AtPitch(voice.pitch);
+        const size_t frames = voice.pcm->size() / AudioClip::CHANNELS;
+        const size_t first =
+            std::min(frames, static_cast<size_t>(std::llround(offset * AudioClip::RATE / voice.pitch)));
+        if (first >= frames) return;
+        voice.chunk = std::make_unique<Mix_Chunk>();
+        voice.chunk->allocated = 0;  // the samples belong to the clip
+        voice.chunk->abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(voice.pcm->data() + first * AudioClip::CHANNELS));
+        voice.chunk->alen = static_cast<Uint32>((frames - first) * AudioClip::CHANNELS * sizeof(int16_t));
+        voice.chunk->volume = MIX_MAX_VOLUME;
+
+        int channel = FreeChannel();
+        Mix_Volume(channel, Level(voice.volume));
+        if (Mix_PlayChannel(channel, voice.chunk.get(), loopForever ? -1 : 0) < 0) {
+            Log::Warning(std::string("audio: cannot play \"") + voice.clip->Name() + "\": " + Mix_GetError());
+            voice.chunk.reset();
+            return;
+        }
+        owners[static_cast<size_t>(channel)] = voice.id;
+        voice.channel = channel;
+    }
+
+    void Halt(AudioSystem::Voice& voice) override {
+        // A channel whose sound ended may have been handed to another voice since.
+        if (Owns(voice)) {
+            Mix_HaltChannel(voice.channel);
+            owners[static_cast<size_t>(voice.channel)] = 0;
+        }
+        voice.channel = -1;
+        voice.chunk.reset();
+        voice.pcm.reset();
+    }
+
+    void VolumeChanged(AudioSystem::Voice& voice) override {
+        if (Owns(voice)) Mix_Volume(voice.channel, Level(voice.volume));
+    }
+
+private:
+    static int Level(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+
+    bool Owns(const AudioSystem::Voice& voice) const {
+        return voice.channel >= 0 && owners[static_cast<size_t>(voice.channel)] == voice.id;
+    }
+
+    int FreeChannel() {
+        for (size_t i = 0; i < owners.size(); ++i) {
+            if (Mix_Playing(static_cast<int>(i)) == 0) return static_cast<int>(i);
+        }
+        int first = static_cast<int>(owners.size());
+        owners.resize(static_cast<size_t>(Mix_AllocateChannels(first * 2)), 0);
+        return first;
+    }
+
+    bool audible;
+    std::vector<uint32_t> owners;  // voice id per channel; 0: none
+};
+
+std::unique_ptr<AudioSystem::Output> OpenSdlOutput() {
+    if (mixerInUse) {
+        Log::Warning("audio: another AudioSystem holds the sound device; this one runs silent");
+        return std::make_unique<SilentOutput>();
+    }
+    std::string error;
+    if (MixerOutput::Open(nullptr, error)) return std::make_unique<MixerOutput>(true);
+    Log::Warning("audio: no sound device could be opened (" + error + "); the game runs silent");
+    // The dummy device plays nothing but keeps the mixer's decoders available.
+    std::string dummyError;
+    if (MixerOutput::Open("dummy", dummyError)) return std::make_unique<MixerOutput>(false);
+    return std::make_unique<SilentOutput>();
+}
+
+const std::vector<AudioEvent> NO_EVENTS;
+
+}  // namespace
+
+AudioSystem::AudioSystem(Backend backend)
+    : output(backend == Backend::Sdl ? OpenSdlOutput() : std::make_unique<HeadlessOutput>()) {}
+
+AudioSystem::~AudioSystem() {
+    for (auto& [id, voice] : voices) {
+        output->Halt(*voice);
+        if (AudioSource* source = voice->source.Get()) source->voice = 0;
+    }
+    voices.clear();
+    output.reset();  // the mixer closes only after no chunk of a voice is in use
+}
+
+const char* AudioSystem::BackendName() const { return output->Name(); }
+bool AudioSystem::Audible() const { return output->Audible(); }
+
+const std::vector<AudioEvent>& AudioSystem::Trace() const {
+    const std::vector<AudioEvent>* trace = output->Trace();
+    return trace != nullptr ? *trace : NO_EVENTS;
+}
+
+void AudioSystem::ClearTrace() {
+    if (auto* trace = output->Trace()) trace->clear();
+}
+
+int AudioSystem::CountPlays(std::string_view clip, long frame) const {
+    return static_cast<int>(std::count_if(Trace().begin(), Trace().end(), [&](const AudioEvent& e) {
+        return e.kind == AudioEvent::Kind::Play && e.frame == frame && e.clip == clip;
+    }));
+}
+
+void AudioSystem::StopAll() {
+    World* world = World::CurrentOrNull();
+    const long frame = world != nullptr ? world->Time().FrameCount() : 0;
+    const double now = world != nullptr ? world->Time().RealTimeSinceStart() : 0;
+    while (!voices.empty()) StopVoice(voices.begin(), frame, now);
+}
+
+double AudioSystem::Position(const Voice& voice, double now) {
+    double position = voice.segmentOffset + (now - voice.segmentStart) * voice.pitch;
+    double length = voice.clip->Length();
+    if (voice.loop && position >= length) position = std::fmod(position, length);
+    return std::min(position, length);
+}
+
+void AudioSystem::Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time) {
+    output->Note(AudioEvent{kind, frame, voice.clip->Name(), voice.sourcePath, voice.volume, voice.pitch, voice.loop,
+                            time});
+}
+
+AudioSystem::Voice* AudioSystem::Find(const AudioSource& source) const {
+    if (source.voice == 0) return nullptr;
+    auto found = voices.find(source.voice);
+    return found != voices.end() ? found->second.get() : nullptr;
+}
+
+void AudioSystem::Restart(Voice& voice, double now, double offset) {
+    output->Halt(voice);
+    voice.segmentStart = now;
+    voice.segmentOffset = offset;
+    voice.outputLoops = voice.loop && offset == 0;
+    output->Start(voice, offset, voice.outputLoops);
+}
+
+void AudioSystem::StopVoice(std::map<uint32_t, std::unique_ptr<Voice>>::iterator at, long frame, double now) {
+    Voice& voice = *at->second;
+    if (AudioSource* source = voice.source.Get()) {
+        source->voice = 0;
+        source->startTime = 0;
+    }
+    Note(AudioEvent::Kind::Stop, voice, frame, Position(voice, now));
+    output->Halt(voice);
+    voices.erase(at);
+}
+
+void AudioSystem::Play(AudioSource& source) {
+    World& world = source.GetWorld();
+    const double now = world.Time().RealTimeSinceStart();
+    if (Voice* old = Find(source)) {
+        output->Halt(*old);
+        voices.erase(old->id);
+    }
+    source.voice = 0;
+    const double length = source.clip->Length();
+    double offset = std::clamp(source.startTime, 0.0, length);
+    source.startTime = 0;
+    if (length <= 0) return;
+    if (offset >= length && source.loop) offset = 0;
+
+    auto voice = std::make_unique<Voice>();
+    voice->id = nextVoice++;
+    if (nextVoice == 0) nextVoice = 1;  // 0 stands for "nothing playing"
+    voice->source = &source;
+    voice->sourcePath = source.Object().Path();
+    voice->clip = source.clip;
+    voice->volume = source.volume;
+    voice->pitch = source.pitch;
+    voice->loop = source.loop;
+    Restart(*voice, now, offset);
+    Note(AudioEvent::Kind::Play, *voice, world.Time().FrameCount(), offset);
+    source.voice = voice->id;
+    voices.emplace(voice->id, std::move(voice));
+}
+
+void AudioSystem::Stop(AudioSource& source) {
+    if (source.voice != 0) {
+        if (auto found = voices.find(source.voice); found != voices.end()) {
+            const Clock& clock = source.GetWorld().Time();
+            StopVoice(found, clock.FrameCount(), clock.RealTimeSinceStart());
+        }
+    }
+    source.voice = 0;
+    source.startTime = 0;
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const { return Find(source) != nullptr; }
+
+double AudioSystem::Time(const AudioSource& source) const {
+    const Voice* voice = Find(source);
+    if (voice == nullptr) return source.startTime;
+    return Position(*voice, source.GetWorld().Time().RealTimeSinceStart());
+}
+
+void AudioSystem::Seek(AudioSource& source, double seconds) {
+    if (Voice* voice = Find(source)) Restart(*voice, source.GetWorld().Time().RealTimeSinceStart(), seconds);
+}
+
+void AudioSystem::Changed(AudioSource& source) {
+    Voice* voice = Find(source);
+    if (voice == nullptr) return;
+    if (voice->volume != source.volume) {
+        voice->volume = source.volume;
+        output->VolumeChanged(*voice);
+    }
+    if (voice->pitch != source.pitch || voice->loop != source.loop) {
+        // Both are fixed once the output started (the resampled copy, the
+        // mixer's repeat count), so the sound goes on from where it is.
+        const double now = source.GetWorld().Time().RealTimeSinceStart();
+        const double position = Position(*voice, now);
+        voice->pitch = source.pitch;
+        voice->loop = source.loop;
+        Restart(*voice, now, position);
+    }
+}
+
+void AudioSystem::Sweep(World& world) {
+    for (auto it = voices.begin(); it != voices.end();) {
+        auto next = std::next(it);
+        AudioSource* source = it->second->source.Get();
+        if (source == nullptr || !source->IsActiveAndEnabled()) {
+            StopVoice(it, world.Time().FrameCount(), world.Time().RealTimeSinceStart());
+        }
+        it = next;
+    }
+}
+
+void AudioSystem::PollInput(World& world) {
+    Sweep(world);
+    const double now = world.Time().RealTimeSinceStart();
+    for (auto it = voices.begin(); it != voices.end();) {
+        auto next = std::next(it);
+        Voice& voice = *it->second;
+        const double length = voice.clip->Length();
+        const double reached = voice.segmentOffset + (now - voice.segmentStart) * voice.pitch;
+        if (reached >= length && !voice.outputLoops) {
+            if (voice.loop) {
+                // A loop that began mid-clip goes on from the top, as if it had
+                // wrapped exactly at the end.
+                Restart(voice, now, 0);
+                voice.segmentStart = now - std::fmod(reached - length, length) / voice.pitch;
+            } else {
+                if (AudioSource* source = voice.source.Get()) {
+                    source->voice = 0;
+                    source->startTime = 0;
+                }
+                output->Halt(voice);
+                voices.erase(it);
+            }
+        }
+        it = next;
+    }
+}
+
+void AudioSystem::BeforeDestroys(World& world) { Sweep(world); }
+
+}  // namespace engine

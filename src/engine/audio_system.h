@@ -1,0 +1,102 @@
+// The world's sound output. It keeps what every AudioSource is playing, moves
+// it on each frame by the world's real time (sound ignores the time scale),
+// and hands it to one of its outputs:
+//
+//   Sdl        SDL_mixer on the default device. When none opens (no sound
+//              card, a CI machine) it logs one warning and goes on silent, on
+//              SDL's "dummy" device when that opens (so OGG/MP3 still decode)
+//              and without any device otherwise. Only one Sdl system may hold
+//              the device at a time; a second one runs silent.
+//   Headless   No SDL audio at all; records every play and stop in a trace so
+//              tests can assert what was heard. Decodes WAV only.
+//
+// Timing is the same for all outputs: a sound lasts its clip's length divided
+// by its pitch, so IsPlaying and Time are deterministic under a fixed frame step.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio_clip.h"
+#include "engine/frame_order.h"
+
+namespace engine {
+
+class AudioSource;
+
+/// One line of the headless trace.
+struct AudioEvent {
+    enum class Kind { Play, Stop };
+    Kind kind;
+    long frame;          // World::Time().FrameCount() when it happened
+    std::string clip;    // AudioClip::Name()
+    std::string source;  // the source's object path
+    float volume;
+    float pitch;
+    bool loop;
+    double time;  // play position in clip seconds: where it started, or where it stopped
+};
+
+class AudioSystem : public FrameSystem {
+public:
+    enum class Backend { Sdl, Headless };
+    class Output;
+
+    /// Opening the device happens here; it never throws and never fails.
+    explicit AudioSystem(Backend backend = Backend::Headless);
+    /// Stops every sound; its world must be gone or have removed it first.
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// "sdl" (a device plays), "silent" (no device opened) or "headless".
+    const char* BackendName() const;
+    bool Audible() const;
+
+    /// The clips of this system's sources; the audio manager loads through it too.
+    AudioClipCache& Clips() { return clips; }
+
+    void StopAll();
+    size_t PlayingCount() const { return voices.size(); }
+
+    /// What the headless output heard, oldest first; always empty for the others.
+    const std::vector<AudioEvent>& Trace() const;
+    void ClearTrace();
+    /// Plays of the clip named `clip` in frame `frame`.
+    int CountPlays(std::string_view clip, long frame) const;
+
+    /// Ends finished sounds, restarts loops, stops those of sources gone, disabled or deactivated.
+    void PollInput(World& world) override;
+    /// Stops the sounds of sources destroyed this frame.
+    void BeforeDestroys(World& world) override;
+
+    struct Voice;
+
+private:
+    friend class AudioSource;
+
+    void Play(AudioSource& source);
+    void Stop(AudioSource& source);
+    bool IsPlaying(const AudioSource& source) const;
+    double Time(const AudioSource& source) const;
+    void Seek(AudioSource& source, double seconds);
+    void Changed(AudioSource& source);
+
+    void StopVoice(std::map<uint32_t, std::unique_ptr<Voice>>::iterator at, long frame, double now);
+    void Restart(Voice& voice, double now, double offset);
+    void Sweep(World& world);
+    Voice* Find(const AudioSource& source) const;
+    static double Position(const Voice& voice, double now);
+    void Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time);
+
+    AudioClipCache clips;
+    std::unique_ptr<Output> output;
+    std::map<uint32_t, std::unique_ptr<Voice>> voices;  // by id, so in start order
+    uint32_t nextVoice = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+// Drawing canvases.
+#include "engine/ui_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render_system.h"
+#include "engine/ui_elements.h"
+#include "engine/ui_layout.h"
+#include "engine/ui_selectable.h"
+#include "engine/ui_text.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+/// A rectangle with its origin at the bottom left to SDL's top-left pixels.
+SDL_FRect ToSdl(Rect r, int screenHeight) { return {r.x, screenHeight - r.y - r.height, r.width, r.height}; }
+
+}  // namespace
+
+UiRenderer::UiRenderer(RenderSystem& render, World& world) : render(&render), world(&world) {
+    render.SetUiPass([this](World& w, SDL_Renderer* r) { Draw(w, r); });
+}
+
+UiRenderer::~UiRenderer() {
+    render->SetUiPass(nullptr);
+    for (auto& l : labels) {
+        if (l.texture != nullptr) SDL_DestroyTexture(l.texture);
+    }
+}
+
+UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* renderer, int fontPixels,
+                                            int wrapWidth) {
+    auto it = std::find_if(labels.begin(), labels.end(), [&](const CachedLabel& c) { return c.label.Get() == &label; });
+    if (it == labels.end()) {
+        labels.push_back({&label, 0, 0, 0, {}, nullptr, 0, 0});
+        it = labels.end() - 1;
+    }
+    CachedLabel& c = *it;
+    Color color = label.GetColor();
+    color.a = 1;  // alpha is applied when drawing, so a fade does not re-render
+    if (c.texture != nullptr && c.version == label.Version() && c.fontPixels == fontPixels &&
+        c.wrapWidth == wrapWidth && c.color == color) {
+        return &c;
+    }
+    if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+    c = {&label, label.Version(), fontPixels, wrapWidth, color, nullptr, 0, 0};
+
+    std::vector<ColoredRun> runs;
+    for (const auto& run : label.Runs()) {
+        Color runColor = run.color.value_or(color);
+        runColor.a = run.color ? run.color->a : 1;
+        runs.push_back({run.text, runColor});
+    }
+    TextStyle style;
+    style.fontFile = world->ResolveAsset(label.FontPath());
+    style.size = fontPixels;
+    style.wrapWidth = wrapWidth;
+    auto h = label.HorizontalAlignment();
+    style.align = h == Text::Horizontal::Left     ? TextStyle::Align::Left
+                  : h == Text::Horizontal::Center ? TextStyle::Align::Center
+                                                  : TextStyle::Align::Right;
+    if (SDL_Surface* surface = text.Render(runs, style)) {
+        c.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        c.width = surface->w;
+        c.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (c.texture != nullptr) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        ++texturesMade;
+    }
+    return &c;
+}
+
+void UiRenderer::Draw(World& world, SDL_Renderer* renderer) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    std::vector<UiDrawItem> items = LayoutCanvases(world, width, height);
+
+    for (const UiDrawItem& item : items) {
+        UiGraphic* g = item.graphic;
+        if (!g->IsActiveAndEnabled()) continue;
+        Rect r = item.ScreenRect();
+        if (r.width <= 0 || r.height <= 0) continue;
+        if (item.IsClipped()) {
+            Rect clip = item.ClipRect();
+            SDL_Rect sdlClip{static_cast<int>(std::floor(clip.x)),
+                             static_cast<int>(std::floor(height - clip.y - clip.height)),
+                             static_cast<int>(std::ceil(clip.width)), static_cast<int>(std::ceil(clip.height))};
+            SDL_RenderSetClipRect(renderer, &sdlClip);
+        }
+        Color tint = g->GetColor();
+        if (auto* selectable = g->Object().GetComponentInParent<Selectable>()) {
+            tint = Multiply(tint, selectable->TintColor());
+        }
+        SDL_FRect dst = ToSdl(r, height);
+
+        if (auto* label = dynamic_cast<engine::Text*>(g)) {
+            int fontPixels = std::max(1, static_cast<int>(std::lround(label->FontSize() * item.Scale())));
+            int wrap = label->Wrap() ? static_cast<int>(r.width) : 0;
+            CachedLabel* c = Label(*label, renderer, fontPixels, wrap);
+            if (c != nullptr && c->texture != nullptr) {
+                float x = r.x;
+                float y = r.y + r.height - c->height;  // top
+                auto h = label->HorizontalAlignment();
+                auto v = label->VerticalAlignment();
+                if (h == Text::Horizontal::Center) x = r.x + (r.width - c->width) / 2;
+                if (h == Text::Horizontal::Right) x = r.x + r.width - c->width;
+                if (v == Text::Vertical::Middle) y = r.y + (r.height - c->height) / 2;
+                if (v == Text::Vertical::Bottom) y = r.y;
+                SDL_FRect textDst = ToSdl({std::round(x), std::round(y), float(c->width), float(c->height)}, height);
+                SDL_SetTextureAlphaMod(c->texture, Channel(tint.a));
+                SDL_RenderCopyF(renderer, c->texture, nullptr, &textDst);
+            }
+        } else if (g->Sprite().IsSet()) {
+            if (SDL_Texture* t = render->Textures().Get(g->Sprite().path, static_cast<int>(std::ceil(r.width)),
+                                                        static_cast<int>(std::ceil(r.height)))) {
+                SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+                SDL_SetTextureAlphaMod(t, Channel(tint.a));
+                SDL_RenderCopyF(renderer, t, nullptr, &dst);
+            }
+        } else if (tint.a > 0) {
+            SDL_SetRenderDrawColor(renderer, Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a));
+            SDL_RenderFillRectF(renderer, &dst);
+        }
+        if (item.IsClipped()) SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    // Labels that are gone give their textures back.
+    std::erase_if(labels, [](CachedLabel& c) {
+        if (c.label) return false;
+        if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+        return true;
+    });
+}
+
+}  // namespace engine

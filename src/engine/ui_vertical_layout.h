@@ -1,0 +1,85 @@
+// Stacks the children's rectangles top to bottom with spacing and padding, and
+// makes its own rectangle as tall as that stack (a list inside a scroll view's
+// content, say). The layout pass calls it; it overwrites the children's
+// anchors, positions and, when expanding, widths.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/component_registry.h"
+#include "engine/field_codec.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class RectTransform;
+
+/// Insets in canvas units, authored as [left, right, top, bottom].
+struct Padding {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
+
+template <>
+struct FieldCodec<Padding> {
+    static void Read(const Json& v, Padding& out, LoadContext& ctx, const std::string& ptr);
+};
+
+class VerticalLayoutGroup : public Component {
+public:
+    enum class Alignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    float Spacing() const { return spacing; }
+    void SetSpacing(float value) { spacing = value; }
+    Padding GetPadding() const { return padding; }
+    void SetPadding(Padding value) { padding = value; }
+    /// Where children narrower than the group sit across it, and, when the group
+    /// does not fit its height to them, where the stack sits in it.
+    Alignment ChildAlignment() const { return childAlignment; }
+    void SetChildAlignment(Alignment value) { childAlignment = value; }
+    /// Children span the width between the paddings.
+    bool ChildForceExpandWidth() const { return childForceExpandWidth; }
+    void SetChildForceExpandWidth(bool value) { childForceExpandWidth = value; }
+    bool FitHeightToContent() const { return fitHeightToContent; }
+    void SetFitHeightToContent(bool value) { fitHeightToContent = value; }
+
+    /// Paddings plus the children's heights and the spacing between them, in
+    /// canvas units. A child's height is its size delta's y, or a nested
+    /// group's own preferred height; inactive children and children without a
+    /// RectTransform take no room.
+    float PreferredHeight() const;
+
+    /// For the layout pass: sizes this group's rectangle (when fitting) given its
+    /// parent's height in canvas units.
+    void FitOwnHeight(float parentHeight) const;
+    /// For the layout pass: places the children inside this group's size in canvas units.
+    void ArrangeChildren(Vec2 size) const;
+
+    static void Describe(TypeBuilder<VerticalLayoutGroup>& type) {
+        type.Field("spacing", &VerticalLayoutGroup::spacing)
+            .Field("padding", &VerticalLayoutGroup::padding)
+            .Field("childAlignment", &VerticalLayoutGroup::childAlignment)
+            .Field("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)
+            .Field("fitHeightToContent", &VerticalLayoutGroup::fitHeightToContent);
+    }
+
+private:
+    float spacing = 0;
+    Padding padding;
+    Alignment childAlignment = Alignment::UpperLeft;
+    bool childForceExpandWidth = true;
+    bool fitHeightToContent = true;
+};
+
+template <>
+struct EnumNames<VerticalLayoutGroup::Alignment> {
+    using A = VerticalLayoutGroup::Alignment;
+    static constexpr std::pair<A, const char*> Values[] = {
+        {A::UpperLeft, "UpperLeft"},   {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
+        {A::MiddleLeft, "MiddleLeft"}, {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
+        {A::LowerLeft, "LowerLeft"},   {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"},
+    };
+};
+
+}  // namespace engine

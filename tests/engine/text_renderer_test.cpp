@@ -1,0 +1,87 @@
+// Text layout and drawing: wrapping, alignment, colours of runs, and glyphs
+// from a system font where ours have none.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/text_renderer.h"
+
+namespace {
+
+const std::string FONTS = std::string(CORSAVO_ASSET_DIR) + "/fonts/";
+
+struct Surface {
+    explicit Surface(SDL_Surface* s) : s(s) {}
+    ~Surface() { SDL_FreeSurface(s); }
+    SDL_Surface* s;
+};
+
+/// Whether some pixel is close to the colour and mostly opaque.
+bool HasColour(SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b) {
+    auto* pixels = static_cast<Uint32*>(s->pixels);
+    for (int i = 0; i < s->w * s->h; ++i) {
+        Uint8 pr, pg, pb, pa;
+        SDL_GetRGBA(pixels[i], s->format, &pr, &pg, &pb, &pa);
+        if (pa > 200 && std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40) return true;
+    }
+    return false;
+}
+
+TEST(TextRendererTest, WrapsAtTheWidthAndKeepsLinesTogether) {
+    engine::TextRenderer text;
+    engine::TextStyle style{FONTS + "OpenSans-Regular.ttf", 20, 0, engine::TextStyle::Align::Left};
+    std::vector<engine::ColoredRun> runs{{"one two three four five six", {1, 1, 1, 1}}};
+    auto [w1, h1] = text.Measure(runs, style);
+    style.wrapWidth = w1 / 2;
+    auto [w2, h2] = text.Measure(runs, style);
+    EXPECT_LE(w2, w1 / 2);
+    EXPECT_GE(h2, 2 * h1);
+    // A word longer than the width gets a line of its own rather than vanishing.
+    style.wrapWidth = 5;
+    auto [w3, h3] = text.Measure(runs, style);
+    EXPECT_GT(w3, 5);
+    EXPECT_EQ(h3, 6 * h1);
+    // Line breaks in the text are kept.
+    style.wrapWidth = 0;
+    EXPECT_EQ(text.Measure({{"a\nb\nc", {}}}, style).second, 3 * h1);
+}
+
+TEST(TextRendererTest, EachRunKeepsItsColour) {
+    engine::TextRenderer text;
+    engine::TextStyle style{FONTS + "OpenSans-Bold.ttf", 40, 0, engine::TextStyle::Align::Left};
+    Surface s(text.Render({{"RED ", {1, 0, 0, 1}}, {"AQUA", {0, 1, 1, 1}}}, style));
+    ASSERT_NE(s.s, nullptr);
+    EXPECT_TRUE(HasColour(s.s, 255, 0, 0));
+    EXPECT_TRUE(HasColour(s.s, 0, 255, 255));
+    EXPECT_FALSE(HasColour(s.s, 0, 0, 255));
+}
+
+TEST(TextRendererTest, CharactersOurFontLacksComeFromASystemFont) {
+    engine::TextRenderer text;
+    std::string display = FONTS + "LuckiestGuy_400Regular.ttf";
+    // The display font has Latin letters only; Greek comes from elsewhere.
+    EXPECT_EQ(text.FontFileFor(display, 30, U'A'), display);
+    std::string greek = text.FontFileFor(display, 30, U'Ω');
+    EXPECT_NE(greek, display);
+    ASSERT_FALSE(greek.empty()) << "no system font with Greek letters";
+    engine::TextStyle style{display, 30, 0, engine::TextStyle::Align::Left};
+    // The Greek word is as wide as a Latin word of the same length, not empty boxes.
+    auto [latin, lh] = text.Measure({{"Kalimera", {}}}, style);
+    auto [mixed, mh] = text.Measure({{"Καλημέρα", {}}}, style);
+    EXPECT_GT(mixed, latin / 2);
+    // A character no font has at all is no crash.
+    Surface s(text.Render({{"ok \U0010FFFD", {1, 1, 1, 1}}}, style));
+    EXPECT_NE(s.s, nullptr);
+}
+
+TEST(TextRendererTest, Utf8RoundTripAndMalformedBytes) {
+    std::string text = "aß€😀";
+    std::u32string decoded = engine::DecodeUtf8(text);
+    EXPECT_EQ(decoded, U"aß€😀");
+    std::string back;
+    for (char32_t c : decoded) back += engine::EncodeUtf8(c);
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(engine::DecodeUtf8("a\xff" "b\xe2\x82"), U"a\uFFFDb\uFFFD\uFFFD");
+}
+
+}  // namespace
