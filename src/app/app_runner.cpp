@@ -14,7 +14,12 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/pref_store.h"
+#include "engine/audio_system.h"
+#include "engine/physics_world.h"
 #include "engine/render_system.h"
+#include "engine/ui_dump.h"
+#include "engine/ui_renderer.h"
+#include "engine/ui_system.h"
 #include "engine/sdl_window.h"
 #include "engine/world.h"
 
@@ -149,12 +154,21 @@ int RunApp(const Options& options) {
     // Systems in the order the frame calls them: the window's input first, its
     // presentation after the drawing.
     SDL_Renderer* renderer = window != nullptr ? window->Renderer() : offscreen->Renderer();
+    engine::UiSystem ui;
+    engine::AudioSystem audio(options.headless ? engine::AudioSystem::Backend::Headless
+                                               : engine::AudioSystem::Backend::Sdl);
+    engine::PhysicsWorld physics;
     engine::RenderSystem render(renderer, world);
-    world.AddSystem(render);
-    if (window != nullptr) world.AddSystem(*window);
+    engine::UiRenderer uiRenderer(render, world);
+    // One order serves every phase: the window comes last so that it presents
+    // after the drawing; its events still arrive before the input is applied.
+    std::vector<engine::FrameSystem*> systems{&ui, &audio, &physics, &render};
+    if (window != nullptr) systems.push_back(window.get());
+    for (engine::FrameSystem* s : systems) world.AddSystem(*s);
 
     int code = Run(world, render, platform, options);
-    world.RemoveSystem(render);
-    if (window != nullptr) world.RemoveSystem(*window);
+    if (code == 0 && options.dumpUi) std::fputs(engine::DumpUi(world).c_str(), stdout);
+    // The systems go before the world's objects, which they may still refer to.
+    for (engine::FrameSystem* s : systems) world.RemoveSystem(*s);
     return code;
 }

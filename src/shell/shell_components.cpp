@@ -9,7 +9,6 @@
 #include "shell/safe_area_checker.h"
 #include "shell/shell_test_app.h"
 #include "shell/start_cover_controller.h"
-#include "shell/timed_animation.h"
 #include "shell/zorvik_animation_controller.h"
 #include "shell/zorvik_first_scene_checker.h"
 
@@ -19,7 +18,6 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Add<PopUpController>("PopUpController");
     registry.Add<StartCoverController>("StartCoverController");
     registry.Add<ZorvikAnimationController>("ZorvikAnimationController");
-    registry.Add<TimedAnimation>("TimedAnimation");
     registry.Add<SafeAreaChecker>("SafeAreaChecker");
     registry.Add<ClickCorrector>("ClickCorrector");
     registry.Add<InterfacePlaceholder>("InterfacePlaceholder");

@@ -691,23 +691,23 @@ TEST_F(ShippedAnimationTest, FadesRunOnUnscaledTimeWhileTheGameIsPaused) {
     world.Step(0);
     auto alpha = [&](const char* name) { return world.FindRoot(name)->GetComponent<Picture>()->Alpha(); };
     auto calls = [&](const char* name) { return world.FindRoot(name)->GetComponent<Finisher>()->calls; };
-    EXPECT_EQ(alpha("In"), 0);
-    EXPECT_EQ(alpha("Out"), 1);
+    EXPECT_EQ(alpha("In"), 1);  // the black cover fades away as the screen fades in
+    EXPECT_EQ(alpha("Out"), 0);
 
     for (int i = 0; i < 3; ++i) world.Step(0.05);
-    EXPECT_NEAR(alpha("In"), 0.15f / 0.35f, 1e-4);
-    EXPECT_NEAR(alpha("Out"), 1 - 0.15f / 0.35f, 1e-4);
+    EXPECT_NEAR(alpha("In"), 1 - 0.15f / 0.35f, 1e-4);
+    EXPECT_NEAR(alpha("Out"), 0.15f / 0.35f, 1e-4);
     for (int i = 0; i < 3; ++i) world.Step(0.05);
     EXPECT_EQ(calls("In"), 0);
     world.Step(0.05);
-    EXPECT_EQ(alpha("In"), 1);
-    EXPECT_EQ(alpha("Out"), 0);
+    EXPECT_EQ(alpha("In"), 0);
+    EXPECT_EQ(alpha("Out"), 1);
     EXPECT_EQ(calls("In"), 1);
     EXPECT_EQ(calls("Out"), 1);
     for (int i = 0; i < 5; ++i) world.Step(0.05);
     EXPECT_EQ(calls("In"), 1);
 
-    EXPECT_EQ(alpha("Scaled"), 0);
+    EXPECT_EQ(alpha("Scaled"), 1);
     EXPECT_EQ(calls("Scaled"), 0);
 }
 

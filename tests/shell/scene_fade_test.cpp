@@ -18,7 +18,9 @@ using testing::ElementsAre;
 const char* const FADE_TEMPLATE = R"({"name": "%s", "components": [
     {"type": "Image", "color": "#000000"},
     {"type": "ZorvikAnimationController"},
-    {"type": "TimedAnimation", "seconds": 0.1}]})";
+    {"type": "Animator", "controller": {"asset": "animations/fade.json"}, "unscaledTime": true}]})";
+const char* const FADE_ANIMATION = R"({"initial": "Fading", "states": {"Fading": {"length": 0.1,
+    "tracks": {"alpha": [[0, 0], [0.1, 1]]}, "event": "OnAnimationFinished"}}})";
 
 std::string Template(const char* name) {
     std::string text(FADE_TEMPLATE);
@@ -29,6 +31,7 @@ std::string Template(const char* name) {
 class SceneFade : public testing::Test {
 protected:
     SceneFade() {
+        assets.Write("animations/fade.json", FADE_ANIMATION);
         assets.Write("templates/FadeIn.json", Template("FadeIn"));
         assets.Write("templates/FadeOut.json", Template("FadeOut"));
         assets.Write("templates/NoController.json", R"({"name": "NoController", "components": [{"type": "Image"}]})");
