@@ -107,6 +107,8 @@ int RunApp(const Options& options) {
     std::string dataDir = PrepareDataDir(options);
     if (dataDir.empty()) return 1;
     engine::Log::OpenFile(dataDir + LOG_FILE);
+    // Players see warnings and errors; the log file keeps everything.
+    engine::Log::SetStderrLevel(engine::Log::Level::Warning);
 
     std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + STORE_FILE);
     if (store == nullptr) return 1;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +85,25 @@ public:
         mixerInUse = false;
     }
 
+    static void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+    /// ALSA writes its own errors to stderr when a machine has no sound card;
+    /// our one log line says it better. Reached at run time, so the game does
+    /// not link ALSA itself.
+    static void QuietAlsa() {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (alsa == nullptr) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+        if (alsa == nullptr) return;
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(&IgnoreAlsaError);
+        }
+    }
+
     /// Opens the mixer on `driver` (nullptr: SDL's choice); on failure leaves
     /// SDL audio closed and sets `error`.
     static bool Open(const char* driver, std::string& error) {
+        QuietAlsa();
         if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
         bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!ok) error = SDL_GetError();
