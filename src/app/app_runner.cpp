@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,9 @@
 #include "engine/world.h"
 
 namespace {
+
+// Taken when the process starts, for the start-up time in the log.
+const auto START = std::chrono::steady_clock::now();
 
 constexpr const char* FIRST_SCENE = "Start";
 constexpr const char* STORE_FILE = "prefs.db";
@@ -86,6 +90,10 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
             last = now;
         }
         world.Step(seconds);
+        if (frame == 0) {
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - START).count();
+            engine::Log::Info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
+        }
         if (world.TakeLoadError()) return 1;  // already logged with its file and place
         if (platform.QuitRequested()) break;
     }

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio_source.h"
@@ -69,7 +70,7 @@ private:
 
 constexpr int FIRST_CHANNELS = 16;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;  // about 23 ms: short enough for effects
-bool mixerInUse = false;
+std::atomic<bool> mixerInUse = false;  // set and cleared by whoever opens the mixer
 
 class MixerOutput final : public AudioSystem::Output {
 public:
@@ -182,46 +183,64 @@ private:
     std::vector<uint32_t> owners;  // voice id per channel; 0: none
 };
 
-std::unique_ptr<AudioSystem::Output> OpenSdlOutput() {
-    if (mixerInUse) {
-        Log::Warning("audio: another AudioSystem holds the sound device; this one runs silent");
-        return std::make_unique<SilentOutput>();
-    }
+/// Runs on a thread of its own, so it logs nothing: the warning comes back with the output.
+std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutput() {
     std::string error;
-    if (MixerOutput::Open(nullptr, error)) return std::make_unique<MixerOutput>(true);
-    Log::Warning("audio: no sound device could be opened (" + error + "); the game runs silent");
+    if (MixerOutput::Open(nullptr, error)) return {std::make_unique<MixerOutput>(true), ""};
+    std::string warning = "audio: no sound device could be opened (" + error + "); the game runs silent";
     // The dummy device plays nothing but keeps the mixer's decoders available.
     std::string dummyError;
-    if (MixerOutput::Open("dummy", dummyError)) return std::make_unique<MixerOutput>(false);
-    return std::make_unique<SilentOutput>();
+    if (MixerOutput::Open("dummy", dummyError)) return {std::make_unique<MixerOutput>(false), warning};
+    return {std::make_unique<SilentOutput>(), warning};
 }
 
 const std::vector<AudioEvent> NO_EVENTS;
 
 }  // namespace
 
-AudioSystem::AudioSystem(Backend backend)
-    : output(backend == Backend::Sdl ? OpenSdlOutput() : std::make_unique<HeadlessOutput>()) {}
+AudioSystem::AudioSystem(Backend backend) {
+    if (backend == Backend::Headless) {
+        output = std::make_unique<HeadlessOutput>();
+    } else if (mixerInUse) {
+        Log::Warning("audio: another AudioSystem holds the sound device; this one runs silent");
+        output = std::make_unique<SilentOutput>();
+    } else {
+        mixerInUse = true;  // claimed now, so a second system is refused at once
+        claimedDevice = true;
+        opening = std::async(std::launch::async, OpenSdlOutput);
+    }
+}
+
+AudioSystem::Output& AudioSystem::Out() const {
+    if (opening.valid()) {
+        auto [opened, warning] = opening.get();
+        if (!warning.empty()) Log::Warning(warning);
+        output = std::move(opened);
+    }
+    return *output;
+}
 
 AudioSystem::~AudioSystem() {
     for (auto& [id, voice] : voices) {
-        output->Halt(*voice);
+        Out().Halt(*voice);
         if (AudioSource* source = voice->source.Get()) source->voice = 0;
     }
     voices.clear();
+    Out();           // a device still opening is waited for, then closed
     output.reset();  // the mixer closes only after no chunk of a voice is in use
+    if (claimedDevice) mixerInUse = false;
 }
 
-const char* AudioSystem::BackendName() const { return output->Name(); }
-bool AudioSystem::Audible() const { return output->Audible(); }
+const char* AudioSystem::BackendName() const { return Out().Name(); }
+bool AudioSystem::Audible() const { return Out().Audible(); }
 
 const std::vector<AudioEvent>& AudioSystem::Trace() const {
-    const std::vector<AudioEvent>* trace = output->Trace();
+    const std::vector<AudioEvent>* trace = Out().Trace();
     return trace != nullptr ? *trace : NO_EVENTS;
 }
 
 void AudioSystem::ClearTrace() {
-    if (auto* trace = output->Trace()) trace->clear();
+    if (auto* trace = Out().Trace()) trace->clear();
 }
 
 int AudioSystem::CountPlays(std::string_view clip, long frame) const {
@@ -245,7 +264,7 @@ double AudioSystem::Position(const Voice& voice, double now) {
 }
 
 void AudioSystem::Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time) {
-    output->Note(AudioEvent{kind, frame, voice.clip->Name(), voice.sourcePath, voice.volume, voice.pitch, voice.loop,
+    Out().Note(AudioEvent{kind, frame, voice.clip->Name(), voice.sourcePath, voice.volume, voice.pitch, voice.loop,
                             time});
 }
 
@@ -256,11 +275,11 @@ AudioSystem::Voice* AudioSystem::Find(const AudioSource& source) const {
 }
 
 void AudioSystem::Restart(Voice& voice, double now, double offset) {
-    output->Halt(voice);
+    Out().Halt(voice);
     voice.segmentStart = now;
     voice.segmentOffset = offset;
     voice.outputLoops = voice.loop && offset == 0;
-    output->Start(voice, offset, voice.outputLoops);
+    Out().Start(voice, offset, voice.outputLoops);
 }
 
 void AudioSystem::StopVoice(std::map<uint32_t, std::unique_ptr<Voice>>::iterator at, long frame, double now) {
@@ -270,7 +289,7 @@ void AudioSystem::StopVoice(std::map<uint32_t, std::unique_ptr<Voice>>::iterator
         source->startTime = 0;
     }
     Note(AudioEvent::Kind::Stop, voice, frame, Position(voice, now));
-    output->Halt(voice);
+    Out().Halt(voice);
     voices.erase(at);
 }
 
@@ -278,7 +297,7 @@ void AudioSystem::Play(AudioSource& source) {
     World& world = source.GetWorld();
     const double now = world.Time().RealTimeSinceStart();
     if (Voice* old = Find(source)) {
-        output->Halt(*old);
+        Out().Halt(*old);
         voices.erase(old->id);
     }
     source.voice = 0;
@@ -331,7 +350,7 @@ void AudioSystem::Changed(AudioSource& source) {
     if (voice == nullptr) return;
     if (voice->volume != source.volume) {
         voice->volume = source.volume;
-        output->VolumeChanged(*voice);
+        Out().VolumeChanged(*voice);
     }
     if (voice->pitch != source.pitch || voice->loop != source.loop) {
         // Both are fixed once the output started (the resampled copy, the
@@ -374,7 +393,7 @@ void AudioSystem::PollInput(World& world) {
                     source->voice = 0;
                     source->startTime = 0;
                 }
-                output->Halt(voice);
+                Out().Halt(voice);
                 voices.erase(it);
             }
         }

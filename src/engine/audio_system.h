@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,10 +94,18 @@ private:
     static double Position(const Voice& voice, double now);
     void Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time);
 
+    /// The output, once the device has opened; waits for the opening the
+    /// first time it is needed (the first sound, or a query).
+    Output& Out() const;
+
     AudioClipCache clips;
-    std::unique_ptr<Output> output;
+    mutable std::unique_ptr<Output> output;
+    /// Opening a sound device can take a tenth of a second, or longer where
+    /// there is none; it happens beside the first frames instead of before them.
+    mutable std::future<std::pair<std::unique_ptr<Output>, std::string>> opening;
     std::map<uint32_t, std::unique_ptr<Voice>> voices;  // by id, so in start order
     uint32_t nextVoice = 1;
+    bool claimedDevice = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "engine/log.h"
 
@@ -17,6 +20,42 @@ constexpr int MAX_TEXTURE_SIZE = 4096;
 constexpr double SIZE_STEP = 1.125;
 
 bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
+
+/// The number an attribute of the root <svg> tag starts with, or 0.
+float Attribute(const std::string& tag, const std::string& name, int index = 0) {
+    std::regex pattern("\\s" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    std::smatch m;
+    if (!std::regex_search(tag, m, pattern)) return 0;
+    std::istringstream values(std::regex_replace(m[1].str(), std::regex(","), " "));
+    float v = 0;
+    for (int i = 0; i <= index; ++i) {
+        if (!(values >> v)) return 0;
+    }
+    return v;
+}
+
+/// An SVG's size as its root tag gives it (width and height, else the
+/// viewBox), read without rasterising the picture. Percentages and units
+/// other than pixels give nullopt.
+std::optional<Vec2> SvgSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    size_t start = head.find("<svg");
+    size_t end = head.find('>', start);
+    if (start == std::string::npos || end == std::string::npos) return std::nullopt;
+    std::string tag = head.substr(start, end - start);
+    if (tag.find('%') != std::string::npos) return std::nullopt;
+    float w = Attribute(tag, "width");
+    float h = Attribute(tag, "height");
+    if (w <= 0 || h <= 0) {
+        w = Attribute(tag, "viewBox", 2);
+        h = Attribute(tag, "viewBox", 3);
+    }
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return Vec2{std::ceil(w), std::ceil(h)};
+}
 
 }  // namespace
 
@@ -63,6 +102,9 @@ std::optional<Vec2> TextureCache::NaturalSize(const std::string& assetPath) {
     if (file.empty()) {
         ReportOnce(assetPath, "no such file");
         return std::nullopt;
+    }
+    if (IsSvg(file)) {
+        if (auto size = SvgSize(file)) return natural[assetPath] = *size;
     }
     SDL_Surface* surface = Load(file, 0, 0);
     if (surface == nullptr) {

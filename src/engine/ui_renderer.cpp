@@ -90,6 +90,12 @@ void UiRenderer::Draw(World& world, SDL_Renderer* renderer) {
         if (!g->IsActiveAndEnabled()) continue;
         Rect r = item.ScreenRect();
         if (r.width <= 0 || r.height <= 0) continue;
+        // Rows scrolled out of their view, and anything off the screen, cost nothing.
+        Rect visible = item.IsClipped() ? item.ClipRect() : Rect{0, 0, float(width), float(height)};
+        if (r.x >= visible.x + visible.width || r.x + r.width <= visible.x || r.y >= visible.y + visible.height ||
+            r.y + r.height <= visible.y) {
+            continue;
+        }
         if (item.IsClipped()) {
             Rect clip = item.ClipRect();
             SDL_Rect sdlClip{static_cast<int>(std::floor(clip.x)),
