@@ -169,6 +169,12 @@ void SdlWindow::PollInput(World& world) {
                 else input.QueueMouseUp(button, p);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                float dy = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+                input.QueueMouseWheel(dy);
+                break;
+            }
             case SDL_FINGERDOWN:
                 input.QueueTouchDown(static_cast<int>(e.tfinger.fingerId), platform->FingerToScreen(e.tfinger.x, e.tfinger.y));
                 break;
