@@ -51,6 +51,11 @@ struct Color {
     friend bool operator==(Color a, Color b) = default;
 };
 
+/// A colour channel from 0..1 as a byte, for the renderer.
+inline uint8_t ChannelByte(float v) {
+    return static_cast<uint8_t>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255));
+}
+
 /// Whether two floats are equal up to an absolute tolerance.
 inline bool NearlyEqual(float a, float b, float tolerance = 1e-4f) { return std::fabs(a - b) <= tolerance; }
 

@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -58,7 +56,7 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
     std::vector<Camera*> cameras = world.FindAll<Camera>();
     Camera* main = cameras.empty() ? nullptr : cameras.front();
     Color background = main != nullptr ? main->BackgroundColor() : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g), ChannelByte(background.b), 255);
     SDL_RenderClear(renderer);
     drawnSprites = 0;
     if (main == nullptr || width <= 0 || height <= 0) return;
@@ -102,8 +100,8 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         Vec2 centre = main->WorldToScreen({p.x, p.y}, width, height);
         SDL_FRect dst{centre.x - pw / 2, height - centre.y - ph / 2, pw, ph};
         Color tint = s->GetColor();
-        SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-        SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+        SDL_SetTextureColorMod(texture, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, ChannelByte(tint.a));
         int flip = SDL_FLIP_NONE;
         if (s->FlipY() != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
         if (s->FlipX() != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;

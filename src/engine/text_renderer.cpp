@@ -14,8 +14,6 @@ namespace engine {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 /// The best font file fontconfig has for a pattern such as "sans-serif", or
 /// one that has `codepoint` when it is not 0.
 std::string Match(const char* family, char32_t codepoint) {
@@ -251,7 +249,7 @@ SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const Tex
                 : style.align == TextStyle::Align::Center ? (width - line.width) / 2
                                                           : width - line.width;
         for (const auto& piece : line.pieces) {
-            SDL_Color c{Channel(piece.color.r), Channel(piece.color.g), Channel(piece.color.b), Channel(piece.color.a)};
+            SDL_Color c{ChannelByte(piece.color.r), ChannelByte(piece.color.g), ChannelByte(piece.color.b), ChannelByte(piece.color.a)};
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), c)) {
                 // Pieces in other fonts sit on the same baseline.
                 SDL_Rect dst{x, static_cast<int>(li) * lineSkip + ascent - TTF_FontAscent(piece.font), s->w, s->h};

@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 /// A rectangle with its origin at the bottom left to SDL's top-left pixels.
@@ -123,18 +121,18 @@ void UiRenderer::Draw(World& world, SDL_Renderer* renderer) {
                 if (v == Text::Vertical::Middle) y = r.y + (r.height - c->height) / 2;
                 if (v == Text::Vertical::Bottom) y = r.y;
                 SDL_FRect textDst = ToSdl({std::round(x), std::round(y), float(c->width), float(c->height)}, height);
-                SDL_SetTextureAlphaMod(c->texture, Channel(tint.a));
+                SDL_SetTextureAlphaMod(c->texture, ChannelByte(tint.a));
                 SDL_RenderCopyF(renderer, c->texture, nullptr, &textDst);
             }
         } else if (g->Sprite().IsSet()) {
             if (SDL_Texture* t = render->Textures().Get(g->Sprite().path, static_cast<int>(std::ceil(r.width)),
                                                         static_cast<int>(std::ceil(r.height)))) {
-                SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-                SDL_SetTextureAlphaMod(t, Channel(tint.a));
+                SDL_SetTextureColorMod(t, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
+                SDL_SetTextureAlphaMod(t, ChannelByte(tint.a));
                 SDL_RenderCopyF(renderer, t, nullptr, &dst);
             }
         } else if (tint.a > 0) {
-            SDL_SetRenderDrawColor(renderer, Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a));
+            SDL_SetRenderDrawColor(renderer, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b), ChannelByte(tint.a));
             SDL_RenderFillRectF(renderer, &dst);
         }
         if (item.IsClipped()) SDL_RenderSetClipRect(renderer, nullptr);

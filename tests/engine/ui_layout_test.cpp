@@ -9,17 +9,12 @@ using engine::Canvas;
 using engine::Rect;
 using engine::RectTransform;
 using engine::Vec2;
+using uitest::ExpectRect;
 using uitest::json;
 using uitest::Object;
 
 namespace {
 
-void ExpectRect(Rect actual, Rect expected) {
-    EXPECT_NEAR(actual.x, expected.x, 0.01f);
-    EXPECT_NEAR(actual.y, expected.y, 0.01f);
-    EXPECT_NEAR(actual.width, expected.width, 0.01f);
-    EXPECT_NEAR(actual.height, expected.height, 0.01f);
-}
 
 struct ScaleCase {
     int width;

@@ -16,6 +16,13 @@
 
 namespace uitest {
 
+inline void ExpectRect(engine::Rect actual, engine::Rect expected) {
+    EXPECT_NEAR(actual.x, expected.x, 0.01f);
+    EXPECT_NEAR(actual.y, expected.y, 0.01f);
+    EXPECT_NEAR(actual.width, expected.width, 0.01f);
+    EXPECT_NEAR(actual.height, expected.height, 0.01f);
+}
+
 using nlohmann::json;
 
 constexpr double FRAME = 1.0 / 60;

@@ -9,17 +9,12 @@
 
 using engine::Rect;
 using engine::Vec2;
+using uitest::ExpectRect;
 using uitest::json;
 using uitest::Object;
 
 namespace {
 
-void ExpectRect(Rect actual, Rect expected) {
-    EXPECT_NEAR(actual.x, expected.x, 0.01f);
-    EXPECT_NEAR(actual.y, expected.y, 0.01f);
-    EXPECT_NEAR(actual.width, expected.width, 0.01f);
-    EXPECT_NEAR(actual.height, expected.height, 0.01f);
-}
 
 json Child(const std::string& name, float height, Vec2 pivot = {0.5f, 0.5f}, float width = 100) {
     return Object(name, json::array({uitest::Rect({0.5f, 0.5f}, {33, 44}, {width, height}, pivot)}));
