@@ -183,8 +183,7 @@ private:
     std::vector<uint32_t> owners;  // voice id per channel; 0: none
 };
 
-/// Runs on a thread of its own, so it logs nothing: the warning comes back with the output.
-std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutput() {
+std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutputOnce() {
     std::string error;
     if (MixerOutput::Open(nullptr, error)) return {std::make_unique<MixerOutput>(true), ""};
     std::string warning = "audio: no sound device could be opened (" + error + "); the game runs silent";
@@ -192,6 +191,15 @@ std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutput() {
     std::string dummyError;
     if (MixerOutput::Open("dummy", dummyError)) return {std::make_unique<MixerOutput>(false), warning};
     return {std::make_unique<SilentOutput>(), warning};
+}
+
+/// Runs on a thread of its own, so it logs nothing: the warning comes back
+/// with the output. SDL keeps per-thread data (its error text) for threads
+/// it did not create; that goes with the thread.
+std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutput() {
+    auto result = OpenSdlOutputOnce();
+    SDL_TLSCleanup();
+    return result;
 }
 
 const std::vector<AudioEvent> NO_EVENTS;
