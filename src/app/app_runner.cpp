@@ -173,6 +173,10 @@ int RunApp(const Options& options) {
     // One order serves every phase: the window comes last so that it presents
     // after the drawing; its events still arrive before the input is applied.
     std::vector<engine::FrameSystem*> systems{&ui, &audio, &physics, &render};
+    if (offscreen != nullptr) {
+        offscreen->Feed(render);
+        systems.insert(systems.begin(), offscreen.get());  // a new size before anything is laid out
+    }
     if (window != nullptr) systems.push_back(window.get());
     for (engine::FrameSystem* s : systems) world.AddSystem(*s);
 

@@ -28,6 +28,13 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, World& world)
 
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::SetRenderer(SDL_Renderer* value) {
+    if (value == renderer) return;
+    if (rendererChanged) rendererChanged();
+    textures.SetRenderer(value);
+    renderer = value;
+}
+
 void RenderSystem::Render(World& world) {
     int width = 0;
     int height = 0;

@@ -38,6 +38,12 @@ public:
     /// Draws the UI after the world; set by the UI renderer.
     void SetUiPass(std::function<void(World&, SDL_Renderer*)> pass) { uiPass = std::move(pass); }
 
+    /// Draws with another renderer from the next frame on (a resized offscreen
+    /// screen); every texture made for the old one goes first.
+    void SetRenderer(SDL_Renderer* value);
+    /// Called when the renderer changes, so the UI drops its label textures.
+    void SetRendererChanged(std::function<void()> callback) { rendererChanged = std::move(callback); }
+
     TextureCache& Textures() { return textures; }
     SDL_Renderer* Renderer() const { return renderer; }
     int DrawnSprites() const { return drawnSprites; }
@@ -48,6 +54,7 @@ private:
     SDL_Renderer* renderer;
     TextureCache textures;
     std::function<void(World&, SDL_Renderer*)> uiPass;
+    std::function<void()> rendererChanged;
     std::vector<SpriteRenderer*> sprites;  // rebuilt every frame; only used inside Render
     std::vector<Handle<SpriteRenderer>> becameInvisible;
     int drawnSprites = 0;

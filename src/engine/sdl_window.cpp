@@ -5,6 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/render_system.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -205,18 +206,40 @@ void SdlWindow::Render(World& world) {
 
 std::unique_ptr<OffscreenScreen> OffscreenScreen::Create(int width, int height, std::string& error) {
     std::unique_ptr<OffscreenScreen> s(new OffscreenScreen());
-    s->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s->surface == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    s->renderer = SDL_CreateSoftwareRenderer(s->surface);
-    if (s->renderer == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(s->renderer, SDL_BLENDMODE_BLEND);
+    if (!s->Make(width, height, error)) return nullptr;
     return s;
+}
+
+bool OffscreenScreen::Make(int width, int height, std::string& error) {
+    SDL_Surface* newSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* newRenderer = newSurface != nullptr ? SDL_CreateSoftwareRenderer(newSurface) : nullptr;
+    if (newRenderer == nullptr) {
+        error = SDL_GetError();
+        if (newSurface != nullptr) SDL_FreeSurface(newSurface);
+        return false;
+    }
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+    surface = newSurface;
+    renderer = newRenderer;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void OffscreenScreen::PollInput(World& world) {
+    const Platform& p = world.GetPlatform();
+    if (p.ScreenWidth() == Width() && p.ScreenHeight() == Height()) return;
+    if (Resize(p.ScreenWidth(), p.ScreenHeight()) && target != nullptr) target->SetRenderer(renderer);
+}
+
+int OffscreenScreen::Width() const { return surface->w; }
+int OffscreenScreen::Height() const { return surface->h; }
+
+bool OffscreenScreen::Resize(int width, int height) {
+    std::string error;
+    if (Make(width, height, error)) return true;
+    Log::Error("cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " offscreen screen: " + error);
+    return false;
 }
 
 OffscreenScreen::~OffscreenScreen() {

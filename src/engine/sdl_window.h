@@ -15,6 +15,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class RenderSystem;
+
 class SdlWindow : public FrameSystem {
 public:
     /// Opens the window; nullptr when there is no display, with `error` saying why.
@@ -45,15 +47,26 @@ private:
 
 /// The headless screen: an offscreen surface of the platform's size drawn by
 /// SDL's software renderer, so a headless run draws exactly what a window would.
-class OffscreenScreen {
+class OffscreenScreen : public FrameSystem {
 public:
     /// nullptr with `error` set when SDL cannot make the surface.
     static std::unique_ptr<OffscreenScreen> Create(int width, int height, std::string& error);
     ~OffscreenScreen();
     SDL_Renderer* Renderer() const { return renderer; }
+    int Width() const;
+    int Height() const;
+    /// Makes a new surface and renderer of that size; the old renderer and
+    /// everything made with it are gone. False (logged) when SDL cannot.
+    bool Resize(int width, int height);
+    /// Hands the new renderer to `render` whenever the screen is resized; keeps a reference.
+    void Feed(RenderSystem& render) { target = &render; }
+    /// Follows the platform's screen size, which SetResolution changes.
+    void PollInput(World& world) override;
 
 private:
     OffscreenScreen() = default;
+    RenderSystem* target = nullptr;
+    bool Make(int width, int height, std::string& error);
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };

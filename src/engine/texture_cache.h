@@ -35,6 +35,11 @@ public:
     SDL_Texture* Get(const std::string& assetPath, int pixelWidth, int pixelHeight);
     /// Drops every texture, for example after the renderer was recreated.
     void Clear();
+    /// Drops every texture and makes new ones with `value` from now on.
+    void SetRenderer(SDL_Renderer* value) {
+        Clear();
+        renderer = value;
+    }
     size_t Size() const { return textures.size(); }
 
     /// The size the cache rasterises at for a requested size.

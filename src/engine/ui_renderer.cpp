@@ -26,13 +26,20 @@ SDL_FRect ToSdl(Rect r, int screenHeight) { return {r.x, screenHeight - r.y - r.
 
 UiRenderer::UiRenderer(RenderSystem& render, World& world) : render(&render), world(&world) {
     render.SetUiPass([this](World& w, SDL_Renderer* r) { Draw(w, r); });
+    render.SetRendererChanged([this] { DropLabels(); });
 }
 
 UiRenderer::~UiRenderer() {
     render->SetUiPass(nullptr);
+    render->SetRendererChanged(nullptr);
+    DropLabels();
+}
+
+void UiRenderer::DropLabels() {
     for (auto& l : labels) {
         if (l.texture != nullptr) SDL_DestroyTexture(l.texture);
     }
+    labels.clear();
 }
 
 UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* renderer, int fontPixels,

@@ -44,6 +44,7 @@ private:
         int height = 0;
     };
     CachedLabel* Label(engine::Text& label, SDL_Renderer* renderer, int fontPixels, int wrapWidth);
+    void DropLabels();
 
     RenderSystem* render;
     World* world;

@@ -120,6 +120,27 @@ TEST_F(RenderTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     EXPECT_EQ(render->DrawnSprites(), 0);
 }
 
+TEST_F(RenderTest, TheOffscreenScreenFollowsTheResolution) {
+    screen->Feed(*render);
+    world.AddSystem(*screen);
+    AddSprite("Red", "art/red.svg", {0, 0, 0});
+    world.Step(1.0 / 60);
+    world.GetPlatform().SetResolution(400, 200, false);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(screen->Width(), 400);
+    EXPECT_EQ(screen->Height(), 200);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(render->Renderer(), &w, &h);
+    EXPECT_EQ(w, 400);
+    // The camera shows 10 units over 200 pixels now: the sprite is 20 pixels wide.
+    SDL_Rect r{209, 100, 1, 1};
+    Uint32 p = 0;
+    SDL_RenderReadPixels(render->Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    EXPECT_EQ((p >> 16) & 0xFF, 255u);
+    world.RemoveSystem(*screen);
+}
+
 TEST(TextureCacheSizes, RoundUpInSteps) {
     EXPECT_EQ(engine::TextureCache::RoundedSize(1), 1);
     EXPECT_GE(engine::TextureCache::RoundedSize(100), 100);
