@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio_source.h"
@@ -183,23 +184,25 @@ private:
     std::vector<uint32_t> owners;  // voice id per channel; 0: none
 };
 
-std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutputOnce() {
+/// Runs on a thread of its own, so it logs nothing and sets no SDL hint (SDL's
+/// hints are not safe across threads): on failure it hands back SDL's reason.
+/// SDL keeps per-thread data (its error text) for threads it did not create;
+/// that goes with the thread.
+std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutput() {
     std::string error;
-    if (MixerOutput::Open(nullptr, error)) return {std::make_unique<MixerOutput>(true), ""};
-    std::string warning = "audio: no sound device could be opened (" + error + "); the game runs silent";
-    // The dummy device plays nothing but keeps the mixer's decoders available.
-    std::string dummyError;
-    if (MixerOutput::Open("dummy", dummyError)) return {std::make_unique<MixerOutput>(false), warning};
-    return {std::make_unique<SilentOutput>(), warning};
+    std::unique_ptr<AudioSystem::Output> output;
+    if (MixerOutput::Open(nullptr, error)) output = std::make_unique<MixerOutput>(true);
+    SDL_TLSCleanup();
+    return {std::move(output), error};
 }
 
-/// Runs on a thread of its own, so it logs nothing: the warning comes back
-/// with the output. SDL keeps per-thread data (its error text) for threads
-/// it did not create; that goes with the thread.
-std::pair<std::unique_ptr<AudioSystem::Output>, std::string> OpenSdlOutput() {
-    auto result = OpenSdlOutputOnce();
-    SDL_TLSCleanup();
-    return result;
+/// After a failed open, on the main thread: the dummy device plays nothing but
+/// keeps the mixer's decoders available.
+std::unique_ptr<AudioSystem::Output> OpenSilentOutput(const std::string& error) {
+    Log::Warning("audio: no sound device could be opened (" + error + "); the game runs silent");
+    std::string dummyError;
+    if (MixerOutput::Open("dummy", dummyError)) return std::make_unique<MixerOutput>(false);
+    return std::make_unique<SilentOutput>();
 }
 
 const std::vector<AudioEvent> NO_EVENTS;
@@ -221,9 +224,8 @@ AudioSystem::AudioSystem(Backend backend) {
 
 AudioSystem::Output& AudioSystem::Out() const {
     if (opening.valid()) {
-        auto [opened, warning] = opening.get();
-        if (!warning.empty()) Log::Warning(warning);
-        output = std::move(opened);
+        auto [opened, error] = opening.get();
+        output = opened != nullptr ? std::move(opened) : OpenSilentOutput(error);
     }
     return *output;
 }
@@ -383,6 +385,8 @@ void AudioSystem::Sweep(World& world) {
 }
 
 void AudioSystem::PollInput(World& world) {
+    // Take the device as soon as it is open, so its warning comes when it happens.
+    if (opening.valid() && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Out();
     Sweep(world);
     const double now = world.Time().RealTimeSinceStart();
     for (auto it = voices.begin(); it != voices.end();) {
