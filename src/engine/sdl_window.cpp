@@ -211,6 +211,8 @@ std::unique_ptr<OffscreenScreen> OffscreenScreen::Create(int width, int height, 
 }
 
 bool OffscreenScreen::Make(int width, int height, std::string& error) {
+    // As in the window: smooth scaling and rotation, read when textures are made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Surface* newSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* newRenderer = newSurface != nullptr ? SDL_CreateSoftwareRenderer(newSurface) : nullptr;
     if (newRenderer == nullptr) {

@@ -113,11 +113,60 @@ private:
     bool laidOut = false;
 };
 
-/// A picture or a plain coloured rectangle in the UI.
+/// Left, right, top and bottom widths of the parts of a sliced image that do
+/// not stretch, in the picture's own pixels.
+struct ImageBorder {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+
+    bool IsZero() const { return left <= 0 && right <= 0 && top <= 0 && bottom <= 0; }
+};
+
+/// [left, right, top, bottom], none negative.
+template <>
+struct FieldCodec<ImageBorder> {
+    static void Read(const Json& v, ImageBorder& out, LoadContext& ctx, const std::string& ptr) {
+        if (!v.is_array() || v.size() != 4) throw ctx.Error(ptr, Expected("[left, right, top, bottom]", v));
+        float values[4];
+        for (size_t i = 0; i < 4; ++i) {
+            FieldCodec<float>::Read(v[i], values[i], ctx, ptr + "/" + std::to_string(i));
+            if (values[i] < 0) throw ctx.Error(ptr + "/" + std::to_string(i), "a border is not negative");
+        }
+        out = {values[0], values[1], values[2], values[3]};
+    }
+};
+
+/// A picture or a plain coloured rectangle in the UI. A sliced image keeps its
+/// corners at their own size and stretches only its edges and centre, so one
+/// rounded panel serves every size; the picture's pixels are canvas units.
 class Image : public UiGraphic {
 public:
-    static void Describe(TypeBuilder<Image>& type) { UiGraphic::Describe(type); }
+    enum class Type { Simple, Sliced };
+
+    Type GetType() const { return imageType; }
+    void SetType(Type value) { imageType = value; }
+    ImageBorder Border() const { return border; }
+    void SetBorder(ImageBorder value) { border = value; }
+
+    static void Describe(TypeBuilder<Image>& type);
+
+private:
+    Type imageType = Type::Simple;  // "type" names the component in scene files
+    ImageBorder border;
 };
+
+template <>
+struct EnumNames<Image::Type> {
+    static constexpr std::pair<Image::Type, const char*> Values[] = {{Image::Type::Simple, "Simple"},
+                                                                   {Image::Type::Sliced, "Sliced"}};
+};
+
+inline void Image::Describe(TypeBuilder<Image>& type) {
+    UiGraphic::Describe(type);
+    type.Field("imageType", &Image::imageType).Field("border", &Image::border);
+}
 
 /// Settings of the pointer routing that UiSystem does (ui_pointer_router.h).
 /// A press becomes a drag once the pointer moved more than the drag threshold.

@@ -84,6 +84,48 @@ UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* re
     return &c;
 }
 
+void UiRenderer::DrawSliced(const Image& image, Color tint, Rect r, float scale, SDL_Renderer* renderer,
+                            int screenHeight) {
+    auto natural = render->Textures().NaturalSize(image.Sprite().path);
+    if (!natural || natural->x <= 0 || natural->y <= 0) return;
+    // The picture at its own size on this canvas, so the corners are drawn 1:1.
+    int tw = std::max(1, static_cast<int>(std::lround(natural->x * scale)));
+    int th = std::max(1, static_cast<int>(std::lround(natural->y * scale)));
+    SDL_Texture* t = render->Textures().Get(image.Sprite().path, tw, th);
+    if (t == nullptr) return;
+    int realW = 0;
+    int realH = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &realW, &realH);
+    float texPerUnitX = realW / natural->x;
+    float texPerUnitY = realH / natural->y;
+
+    // Corners keep their size on the screen unless the rectangle is too small
+    // for both, then they shrink together.
+    ImageBorder b = image.Border();
+    float fitX = b.left + b.right > 0 ? std::min(1.0f, r.width / ((b.left + b.right) * scale)) : 1;
+    float fitY = b.top + b.bottom > 0 ? std::min(1.0f, r.height / ((b.top + b.bottom) * scale)) : 1;
+    float fit = std::min(fitX, fitY);
+    const float dstX[4] = {r.x, r.x + b.left * scale * fit, r.x + r.width - b.right * scale * fit, r.x + r.width};
+    // Screen rows from the top, as SDL counts them.
+    float top = screenHeight - r.y - r.height;
+    const float dstY[4] = {top, top + b.top * scale * fit, top + r.height - b.bottom * scale * fit, top + r.height};
+    const float srcX[4] = {0, b.left * texPerUnitX, realW - b.right * texPerUnitX, float(realW)};
+    const float srcY[4] = {0, b.top * texPerUnitY, realH - b.bottom * texPerUnitY, float(realH)};
+
+    SDL_SetTextureColorMod(t, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
+    SDL_SetTextureAlphaMod(t, ChannelByte(tint.a));
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{static_cast<int>(std::lround(srcX[col])), static_cast<int>(std::lround(srcY[row])),
+                         static_cast<int>(std::lround(srcX[col + 1] - srcX[col])),
+                         static_cast<int>(std::lround(srcY[row + 1] - srcY[row]))};
+            SDL_FRect dst{dstX[col], dstY[row], dstX[col + 1] - dstX[col], dstY[row + 1] - dstY[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+            SDL_RenderCopyF(renderer, t, &src, &dst);
+        }
+    }
+}
+
 void UiRenderer::Draw(World& world, SDL_Renderer* renderer) {
     int width = 0;
     int height = 0;
@@ -132,8 +174,11 @@ void UiRenderer::Draw(World& world, SDL_Renderer* renderer) {
                 SDL_RenderCopyF(renderer, c->texture, nullptr, &textDst);
             }
         } else if (g->Sprite().IsSet()) {
-            if (SDL_Texture* t = render->Textures().Get(g->Sprite().path, static_cast<int>(std::ceil(r.width)),
-                                                        static_cast<int>(std::ceil(r.height)))) {
+            auto* image = dynamic_cast<Image*>(g);
+            if (image != nullptr && image->GetType() == Image::Type::Sliced && !image->Border().IsZero()) {
+                DrawSliced(*image, tint, r, item.Scale(), renderer, height);
+            } else if (SDL_Texture* t = render->Textures().Get(g->Sprite().path, static_cast<int>(std::ceil(r.width)),
+                                                               static_cast<int>(std::ceil(r.height)))) {
                 SDL_SetTextureColorMod(t, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
                 SDL_SetTextureAlphaMod(t, ChannelByte(tint.a));
                 SDL_RenderCopyF(renderer, t, nullptr, &dst);

@@ -15,6 +15,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class Image;
 class RenderSystem;
 class Text;
 class World;
@@ -45,6 +46,7 @@ private:
     };
     CachedLabel* Label(engine::Text& label, SDL_Renderer* renderer, int fontPixels, int wrapWidth);
     void DropLabels();
+    void DrawSliced(const Image& image, Color tint, Rect r, float scale, SDL_Renderer* renderer, int screenHeight);
 
     RenderSystem* render;
     World* world;
