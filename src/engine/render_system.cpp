@@ -112,6 +112,10 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         int flip = SDL_FLIP_NONE;
         if (s->FlipY() != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
         if (s->FlipX() != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+        // A turned sprite needs filtering to keep its edges smooth; an upright one
+        // is drawn at about its rasterised size, where the cheap filter is as good.
+        bool upright = std::fmod(std::fabs(rotation), 90.0f) < 0.01f;
+        SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         // SDL turns clockwise on a y-down screen; our rotation is counter-clockwise.
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
         ++drawnSprites;
