@@ -11,10 +11,14 @@
 #include "shell/pop_up_controller.h"
 #include "shell/zorvik_app.h"
 
-void InterfaceScene::OnUpdate() {
-    if (!GetWorld().GetInput().BackReleased()) return;
+void InterfaceScene::DropGonePopUps() {
     // A pop-up destroyed without closing can never report back; it is no longer shown.
     std::erase_if(popUps, [](const engine::Handle<PopUpController>& p) { return !p; });
+}
+
+void InterfaceScene::OnUpdate() {
+    if (!GetWorld().GetInput().BackReleased()) return;
+    DropGonePopUps();
     if (!popUps.empty()) {
         CancelCurrentPopUp();
     } else {
@@ -43,6 +47,8 @@ bool InterfaceScene::IsPopUpVisible() const {
 void InterfaceScene::RegisterPopUp(PopUpController& popUp) { popUps.emplace_back(&popUp); }
 
 void InterfaceScene::OnPopUpClosed() {
+    // The closed pop-up is the topmost one that still exists, not a gone one above it.
+    DropGonePopUps();
     if (!popUps.empty()) popUps.pop_back();
 }
 

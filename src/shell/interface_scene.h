@@ -54,6 +54,7 @@ public:
     }
 
 private:
+    void DropGonePopUps();
     void CancelCurrentPopUp();
 
     engine::Handle<engine::Canvas> mainCanvas;

@@ -29,6 +29,11 @@ void PopUpController::OnPopUpCancel() {
 
 void PopUpController::ClosePopUp() {
     Object().SetActive(false);
-    if (destroyWhenClosed) GetWorld().Destroy(Object());
+    // Reported before the destroy, which empties this pop-up's own handle at
+    // once: the screen drops only entries of pop-ups that are gone already.
     if (InterfaceScene* screen = interfaceScene.Get()) screen->OnPopUpClosed();
+    // Reported once: closing again before the next ShowPopUp must not take
+    // another pop-up's entry off the stack.
+    interfaceScene.Reset();
+    if (destroyWhenClosed) GetWorld().Destroy(Object());
 }

@@ -269,6 +269,7 @@ ZorvikAnimationController* ZorvikApp::InstantiateFade(const engine::TemplateRef&
 void ZorvikApp::StartFadeOut(const std::string& sceneName) {
     fadingOut = true;
     ZorvikAnimationController* controller = InstantiateFade(fadeOutTemplate);
+    fadeOutObject = controller != nullptr ? &controller->Object() : nullptr;
     if (controller == nullptr) {
         // A broken fade must not keep the app from ever leaving the screen.
         fadingOut = false;
@@ -285,6 +286,7 @@ void ZorvikApp::StartFadeOut(const std::string& sceneName) {
 void ZorvikApp::StartFadeIn() {
     fadingIn = true;
     ZorvikAnimationController* controller = InstantiateFade(fadeInTemplate);
+    fadeInObject = controller != nullptr ? &controller->Object() : nullptr;
     if (controller == nullptr) {
         fadingIn = false;
         return;

@@ -105,7 +105,9 @@ public:
     void LoadFeedbackScene();
     /// The other-apps screen returns to `sceneToReturn`, or to "Start" when it is "".
     void LoadKnowOurAppsScene(std::string sceneToReturn);
-    bool IsFading() const { return fadingIn || fadingOut; }
+    /// A fade counts while its object exists: a scene left another way during
+    /// a fade takes the fade object with it, and its finish never comes.
+    bool IsFading() const { return (fadingIn && fadeInObject) || (fadingOut && fadeOutObject); }
     /// First call: arms the start cover so `callback` runs with it at the cover's
     /// next frame step (never, when there is no cover). Later calls hide the cover.
     void ManageStartCover(StartCoverCallback callback);
@@ -218,4 +220,6 @@ private:
     engine::TemplateRef fadeOutTemplate;
     bool fadingIn = false;
     bool fadingOut = false;
+    engine::Handle<engine::SceneObject> fadeInObject;
+    engine::Handle<engine::SceneObject> fadeOutObject;
 };

@@ -159,6 +159,28 @@ TEST_F(PopUpBackKey, PopUpDestroyedWithoutClosingNoLongerTakesTheKey) {
     EXPECT_THAT(journal, IsEmpty());
 }
 
+TEST_F(PopUpBackKey, ClosingBelowAGonePopUpTakesTheClosedOneOff) {
+    Open();
+    lower->ShowPopUp();
+    upper->ShowPopUp();
+    shell.world.Destroy(upper->Object());  // gone without closing
+    lower->OnPopUpOk();
+    EXPECT_TRUE(screen->PopUps().empty());
+    shell.PressBack();
+    EXPECT_EQ(screen->backs, 1) << "nothing is left to cancel";
+    EXPECT_THAT(journal, ElementsAre("Lower:ok"));
+}
+
+TEST_F(PopUpBackKey, ClosingAKeptPopUpTwiceReportsOnce) {
+    Open({{"destroyWhenClosed", false}}, {{"destroyWhenClosed", false}});
+    lower->ShowPopUp();
+    upper->ShowPopUp();
+    upper->OnPopUpOk();
+    upper->OnPopUpOk();
+    ASSERT_EQ(screen->PopUps().size(), 1u);
+    EXPECT_EQ(screen->PopUps()[0], lower);
+}
+
 TEST_F(PopUpBackKey, ScreenChangeDiscardsTheStack) {
     Open();
     lower->ShowPopUp();

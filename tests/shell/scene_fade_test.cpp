@@ -122,6 +122,17 @@ TEST_F(SceneFade, UnlistedTransitionNeitherFadesOutNorIn) {
     EXPECT_FALSE(app->IsFading());
 }
 
+TEST_F(SceneFade, LeavingDuringAFadeInEndsTheFade) {
+    Start();
+    ZorvikApp::LoadAppScene("About");
+    Arrive("About");
+    ASSERT_TRUE(app->IsFading()) << "About fades in";
+    // An unlisted transition leaves at once and takes the fade-in object along.
+    ZorvikApp::LoadAppScene("Feedback");
+    Arrive("Feedback");
+    EXPECT_FALSE(app->IsFading());
+}
+
 TEST_F(SceneFade, FadingAllTransitionsFadesTheFirstScreenIn) {
     Start({{"fadeAll", true}});
     engine::Handle<engine::SceneObject> fadeIn = Fade("FadeIn");
