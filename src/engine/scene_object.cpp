@@ -182,6 +182,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         Vec3 p = parent != nullptr ? parent->Scale() : Vec3::One();
         localScale = {SafeDivide(worldScale.x, p.x), SafeDivide(worldScale.y, p.y), SafeDivide(worldScale.z, p.z)};
     }
+    if (parent != nullptr && parent->destroyed && !destroyed) {
+        // Under a destroyed parent the object goes with it at the end of the frame.
+        MarkDestroyed();
+        return;
+    }
     std::vector<Component*> newlyActive;
     RefreshActive(parent != nullptr ? parent->activeInHierarchy : true, newlyActive);
     world->Created(newlyActive);

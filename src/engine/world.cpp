@@ -117,6 +117,10 @@ void World::ReplaceActiveScene(const std::string& name, Roots roots) {
 }
 
 void World::Install(Scene& scene, Roots roots, SceneObject* parent) {
+    // Under a destroyed parent, new objects go with it and never start.
+    if (parent != nullptr && parent->destroyed) {
+        for (auto& root : roots) root->MarkDestroyed();
+    }
     std::vector<Component*> newlyActive;
     std::vector<SceneObject*> placed;
     for (auto& root : roots) {
@@ -401,13 +405,7 @@ void World::RunDestroys() {
         for (Component* c : components) {
             if (c->created) c->OnDestroy();
         }
-        std::function<void(SceneObject&)> hooks = [&](SceneObject& o) {
-            for (const auto& c : o.components) {
-                if (c->created) c->OnDestroy();
-            }
-            for (const auto& child : o.children) hooks(*child);
-        };
-        for (SceneObject* o : objects) hooks(*o);
+        for (SceneObject* o : objects) CallDestroyHooks(*o);
 
         Compact();
         for (Component* c : components) {
@@ -427,26 +425,39 @@ void World::RunDestroys() {
     }
 }
 
-void World::DestroyNow(Roots& roots) {
-    for (auto& root : roots) {
-        if (!root->destroyed) root->MarkDestroyed();
+void World::CallDestroyHooks(SceneObject& object) {
+    // By index: a hook may add components or children, which get no hooks of
+    // their own (a destroyed object creates nothing) but must not upset the walk.
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component* c = object.components[i].get();
+        if (c->created) c->OnDestroy();
     }
-    std::function<void(SceneObject&)> hooks = [&](SceneObject& o) {
-        for (const auto& c : o.components) {
-            if (c->created) c->OnDestroy();
+    for (size_t i = 0; i < object.children.size(); ++i) CallDestroyHooks(*object.children[i]);
+}
+
+void World::DestroyNow(Roots& roots) {
+    // The roots leave the scene before any hook runs, so objects that the hooks
+    // create at its root are not walked here; they are destroyed in the next round.
+    Roots doomed;
+    for (int round = 0; round < MAX_DESTROY_ROUNDS && !roots.empty(); ++round) {
+        Roots batch = std::move(roots);
+        roots.clear();
+        for (auto& root : batch) {
+            if (!root->destroyed) root->MarkDestroyed();
         }
-        for (const auto& child : o.children) hooks(*child);
-    };
-    for (auto& root : roots) hooks(*root);
+        for (auto& root : batch) CallDestroyHooks(*root);
+        for (auto& root : batch) doomed.push_back(std::move(root));
+    }
+    for (auto& root : roots) root->MarkDestroyed();  // hooks that never stop creating get no more hooks
+    for (auto& root : roots) doomed.push_back(std::move(root));
+    roots.clear();
     // Objects of these roots may also sit in the destroy queues.
     std::erase_if(destroyQueue, [&](SceneObject* o) {
         SceneObject* root = RootOf(o);
-        return std::any_of(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == root; });
+        return std::any_of(doomed.begin(), doomed.end(), [&](const auto& r) { return r.get() == root; });
     });
     Compact();
     std::erase_if(componentDestroyQueue, [](Component* c) { return c->object->destroyed; });
-    Roots doomed = std::move(roots);
-    roots.clear();
     doomed.clear();
 }
 

@@ -154,6 +154,7 @@ private:
     void NotifyDeactivated(SceneObject& object);
     void ReplaceActiveScene(const std::string& name, Roots roots);
     void DestroyNow(std::vector<std::unique_ptr<SceneObject>>& roots);
+    void CallDestroyHooks(SceneObject& object);
     const nlohmann::json* TemplateData(const std::string& name);
 
     static inline World* current = nullptr;

@@ -222,6 +222,47 @@ TEST_F(LifecycleTest, LookupsSeeOnlyActiveObjects) {
     EXPECT_EQ(leaf.GetComponentInParent<Plain>(), &own);
 }
 
+// Creates a new root object, with a Recorder, from its destroy hook.
+class LastWords : public engine::Component {
+public:
+    void OnDestroy() override {
+        SceneObject& o = GetWorld().CreateObject("Orphan");
+        o.AddComponent<Recorder>();
+        orphan = &o;
+    }
+    static inline Handle<SceneObject> orphan;
+};
+
+TEST_F(LifecycleTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+    world.Registry().Add<LastWords>("LastWords");
+    ASSERT_FALSE(world.LoadSceneFromJson("Old", nlohmann::json::parse(
+        R"({"objects": [{"name": "Dying", "components": [{"type": "LastWords"}]}]})"), "scenes/Old.json"));
+    world.Step(FRAME);
+    ASSERT_FALSE(world.LoadSceneFromJson("New", nlohmann::json::parse(R"({"objects": []})"), "scenes/New.json"));
+    EXPECT_FALSE(LastWords::orphan) << "made during the unload, destroyed with the old scene";
+    journal.entries.clear();
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_EQ(NoFixed(journal.entries), (Strings{})) << "nothing of the old scene starts or updates";
+}
+
+TEST_F(LifecycleTest, AChildMovedUnderADestroyedParentGoesWithIt) {
+    SceneObject& parent = world.CreateObject("Parent");
+    Recorder& mover = AddRecorder("Mover");
+    Handle<Recorder> moved = &mover;
+    world.Step(FRAME);
+    world.Destroy(parent);
+    mover.Object().SetParent(&parent);
+    EXPECT_FALSE(moved);
+    // A new child of the destroyed parent never starts either.
+    Handle<SceneObject> late = &world.CreateObject("Late", &parent);
+    EXPECT_FALSE(late);
+    journal.entries.clear();
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_EQ(NoFixed(journal.entries), (Strings{"Mover.destroy"}));
+}
+
 TEST(HandleTest, ReusedSlotsDoNotRevivePastHandles) {
     World world;
     Handle<SceneObject> first = &world.CreateObject("First");
