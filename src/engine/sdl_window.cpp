@@ -160,9 +160,14 @@ void SdlWindow::PollInput(World& world) {
             case SDL_KEYUP:
                 if (Input::Key k = MapKey(e.key.keysym.sym); k != Input::Key::Unknown) input.QueueKeyUp(k);
                 break;
-            case SDL_MOUSEMOTION: input.QueueMouseMove(platform->ToScreen(e.motion.x, e.motion.y)); break;
+            // Touches arrive as fingers; SDL's mouse copies of them would make every tap two.
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.QueueMouseMove(platform->ToScreen(e.motion.x, e.motion.y));
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 int button = MapButton(e.button.button);
                 if (button < 0) break;
                 Vec2 p = platform->ToScreen(e.button.x, e.button.y);

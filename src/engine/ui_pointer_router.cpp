@@ -42,6 +42,13 @@ void Send(const Handle<Component>& target, Call call, PointerEvent& e) {
     if (PointerHandler* h = AsHandler(target.Get())) (h->*call)(e);
 }
 
+/// Exit, up and end-of-drag reach a handler that still exists even when it was
+/// hidden or disabled meanwhile (a button that hid its own menu), so it never
+/// stays highlighted or pressed.
+void SendClosing(const Handle<Component>& target, Call call, PointerEvent& e) {
+    if (auto* h = dynamic_cast<PointerHandler*>(target.Get())) (h->*call)(e);
+}
+
 }  // namespace
 
 PointerRouter::Pointer& PointerRouter::Find(int id) {
@@ -108,7 +115,7 @@ void PointerRouter::Hover(Pointer& p, SceneObject* hit, Vec2 position) {
     std::vector<Handle<Component>> before = std::move(p.hovered);
     p.hovered.clear();
     for (const Handle<Component>& old : before) {
-        if (std::find(now.begin(), now.end(), old.Get()) == now.end()) Send(old, &PointerHandler::OnPointerExit, e);
+        if (std::find(now.begin(), now.end(), old.Get()) == now.end()) SendClosing(old, &PointerHandler::OnPointerExit, e);
     }
     for (Component* c : now) {
         bool was = std::find(before.begin(), before.end(), c) != before.end();
@@ -162,7 +169,7 @@ void PointerRouter::Up(Pointer& p, Vec2 position) {
     if (!p.pressed) return;
     Move(p, position);
     PointerEvent e = Event(p, position);
-    Send(p.pressHandler, &PointerHandler::OnPointerUp, e);
+    SendClosing(p.pressHandler, &PointerHandler::OnPointerUp, e);
     if (!p.dragging) {
         SceneObject* hit = RaycastUi(*items, position);
         Component* handler = p.pressHandler.Get();
@@ -170,7 +177,7 @@ void PointerRouter::Up(Pointer& p, Vec2 position) {
             Send(p.pressHandler, &PointerHandler::OnPointerClick, e);
         }
     } else {
-        Send(p.dragHandler, &PointerHandler::OnEndDrag, e);
+        SendClosing(p.dragHandler, &PointerHandler::OnEndDrag, e);
     }
     p.pressed = false;
     p.dragging = false;

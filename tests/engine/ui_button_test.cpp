@@ -56,6 +56,21 @@ TEST_F(ButtonTest, ATapCallsTheAuthoredClickAndTheListenersAndTakesThePointer) {
     EXPECT_EQ(Get<uitest::GameInputProbe>("Game").presses, std::vector<bool>{true});
 }
 
+TEST_F(ButtonTest, AButtonThatHidesItsOwnMenuLooksNormalWhenItComesBack) {
+    LoadOne();
+    engine::SceneObject& play = Get<Button>("Canvas/Play").Object();
+    Get<Button>("Canvas/Play").AddOnClickListener([&] { play.SetActive(false); });
+    In().QueueMouseMove({150, 120});
+    Step();
+    Tap({150, 120});
+    ASSERT_FALSE(play.ActiveSelf());
+    In().QueueMouseMove({600, 600});  // the pointer leaves while the button is hidden
+    Step();
+    play.SetActive(true);
+    Step();
+    EXPECT_EQ(Get<Button>("Canvas/Play").VisualState(), Button::State::Normal);
+}
+
 TEST_F(ButtonTest, ATapBesideTheUiIsLeftToTheGame) {
     LoadOne();
     Tap({600, 600});
