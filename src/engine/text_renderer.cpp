@@ -108,24 +108,27 @@ TextRenderer::~TextRenderer() {
     if (--liveRenderers == 0) FcFini();
 }
 
-TTF_Font* TextRenderer::Font(const std::string& file, int size) {
-    auto key = std::make_pair(file, size);
+TTF_Font* TextRenderer::Font(const std::string& file, int size, int ttfStyle) {
+    auto key = std::make_tuple(file, size, ttfStyle);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
-    if (font == nullptr && !file.empty()) Log::Warning("cannot open font " + file + ": " + TTF_GetError());
+    if (font == nullptr && !file.empty() && ttfStyle == 0) {
+        Log::Warning("cannot open font " + file + ": " + TTF_GetError());
+    }
+    if (font != nullptr && ttfStyle != 0) TTF_SetFontStyle(font, ttfStyle);
     fonts[key] = font;
     return font;
 }
 
-TTF_Font* TextRenderer::Primary(const TextStyle& style) {
+std::string TextRenderer::PrimaryFile(const TextStyle& style) {
     int size = std::max(1, style.size);
-    TTF_Font* font = Font(style.fontFile, size);
-    if (font == nullptr) font = Font(defaultFont, size);
-    if (font == nullptr && !reportedNoFont) {
+    if (Font(style.fontFile, size) != nullptr) return style.fontFile;
+    if (Font(defaultFont, size) != nullptr) return defaultFont;
+    if (!reportedNoFont) {
         reportedNoFont = true;
         Log::Error("no font can be opened; text is not drawn");
     }
-    return font;
+    return "";
 }
 
 std::string TextRenderer::FallbackFontFor(char32_t codepoint) {
@@ -142,7 +145,7 @@ std::string TextRenderer::FontFileFor(const std::string& fontFile, int size, cha
 }
 
 std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRun>& runs, const TextStyle& style,
-                                                     TTF_Font* primary) {
+                                                     const std::string& primaryFile) {
     // Characters with their colour and font, then words, then lines.
     struct Glyph {
         char32_t cp;
@@ -152,11 +155,14 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRu
     std::vector<Glyph> glyphs;
     int size = std::max(1, style.size);
     for (const auto& run : runs) {
+        int ttfStyle = (run.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
+        TTF_Font* primary = Font(primaryFile, size, ttfStyle);
+        if (primary == nullptr) primary = Font(primaryFile, size);
         for (char32_t cp : DecodeUtf8(run.text)) {
             TTF_Font* font = primary;
             if (cp != U'\n' && cp != U' ' && !TTF_GlyphIsProvided32(primary, cp)) {
                 std::string file = FallbackFontFor(cp);
-                if (TTF_Font* fallback = file.empty() ? nullptr : Font(file, size)) font = fallback;
+                if (TTF_Font* fallback = file.empty() ? nullptr : Font(file, size, ttfStyle)) font = fallback;
             }
             glyphs.push_back({cp, run.color, font});
         }
@@ -221,18 +227,20 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRu
 }
 
 std::pair<int, int> TextRenderer::Measure(const std::vector<ColoredRun>& runs, const TextStyle& style) {
-    TTF_Font* primary = Primary(style);
-    if (primary == nullptr) return {0, 0};
-    auto lines = Layout(runs, style, primary);
+    std::string file = PrimaryFile(style);
+    if (file.empty()) return {0, 0};
+    TTF_Font* primary = Font(file, std::max(1, style.size));
+    auto lines = Layout(runs, style, file);
     int width = 0;
     for (const auto& l : lines) width = std::max(width, l.width);
     return {width, static_cast<int>(lines.size()) * TTF_FontLineSkip(primary)};
 }
 
 SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const TextStyle& style) {
-    TTF_Font* primary = Primary(style);
-    if (primary == nullptr) return nullptr;
-    auto lines = Layout(runs, style, primary);
+    std::string file = PrimaryFile(style);
+    if (file.empty()) return nullptr;
+    TTF_Font* primary = Font(file, std::max(1, style.size));
+    auto lines = Layout(runs, style, file);
     int width = 0;
     for (const auto& l : lines) width = std::max(width, l.width);
     if (width == 0) return nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ namespace engine {
 struct ColoredRun {
     std::string text;  // UTF-8
     Color color;
+    bool bold = false;
+    bool italic = false;
 };
 
 struct TextStyle {
@@ -58,11 +61,13 @@ private:
         std::vector<Piece> pieces;
         int width = 0;
     };
-    TTF_Font* Font(const std::string& file, int size);
-    std::vector<Line> Layout(const std::vector<ColoredRun>& runs, const TextStyle& style, TTF_Font* primary);
-    TTF_Font* Primary(const TextStyle& style);
+    /// `ttfStyle` is SDL_ttf's style bits; SDL_ttf emboldens or slants a font that has no such face.
+    TTF_Font* Font(const std::string& file, int size, int ttfStyle = 0);
+    std::vector<Line> Layout(const std::vector<ColoredRun>& runs, const TextStyle& style, const std::string& primaryFile);
+    /// The file of the style's font, or of the system's sans-serif one; "" when neither opens.
+    std::string PrimaryFile(const TextStyle& style);
 
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::map<char32_t, std::string> fallbacks;
     std::string defaultFont;
     bool reportedNoFont = false;

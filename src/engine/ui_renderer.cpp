@@ -46,24 +46,25 @@ UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* re
                                             int wrapWidth) {
     auto it = std::find_if(labels.begin(), labels.end(), [&](const CachedLabel& c) { return c.label.Get() == &label; });
     if (it == labels.end()) {
-        labels.push_back({&label, 0, 0, 0, {}, nullptr, 0, 0});
+        labels.push_back({&label, 0, 0, 0, {}, nullptr, 0, 0, false});
         it = labels.end() - 1;
     }
     CachedLabel& c = *it;
     Color color = label.GetColor();
     color.a = 1;  // alpha is applied when drawing, so a fade does not re-render
-    if (c.texture != nullptr && c.version == label.Version() && c.fontPixels == fontPixels &&
-        c.wrapWidth == wrapWidth && c.color == color) {
+    // A label that drew nothing (empty text, no font) is remembered as such too.
+    if (c.made && c.version == label.Version() && c.fontPixels == fontPixels && c.wrapWidth == wrapWidth &&
+        c.color == color) {
         return &c;
     }
     if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
-    c = {&label, label.Version(), fontPixels, wrapWidth, color, nullptr, 0, 0};
+    c = {&label, label.Version(), fontPixels, wrapWidth, color, nullptr, 0, 0, true};
 
     std::vector<ColoredRun> runs;
     for (const auto& run : label.Runs()) {
         Color runColor = run.color.value_or(color);
         runColor.a = run.color ? run.color->a : 1;
-        runs.push_back({run.text, runColor});
+        runs.push_back({run.text, runColor, run.bold, run.italic});
     }
     TextStyle style;
     style.fontFile = world->ResolveAsset(label.FontPath());

@@ -43,6 +43,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool made = false;  // rendered for these values, with or without a texture
     };
     CachedLabel* Label(engine::Text& label, SDL_Renderer* renderer, int fontPixels, int wrapWidth);
     void DropLabels();

@@ -1,7 +1,8 @@
 // The UI's part in the frame: in phase 1, once the frame's input is applied
 // and before any game code runs, it lays the canvases out and routes the
 // pointers to the UI (so Input::PointerTakenByUi is ready for game code). The
-// renderer calls Layout again before drawing and draws DrawList in order.
+// UI renderer lays the canvases out once more before drawing, since the frame's
+// game code may have moved them.
 #pragma once
 
 #include <vector>

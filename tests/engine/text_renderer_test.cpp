@@ -56,6 +56,20 @@ TEST(TextRendererTest, EachRunKeepsItsColour) {
     EXPECT_FALSE(HasColour(s.s, 0, 0, 255));
 }
 
+TEST(TextRendererTest, BoldAndItalicRunsAreDrawnInTheirStyle) {
+    engine::TextRenderer text;
+    engine::TextStyle style{FONTS + "OpenSans-Regular.ttf", 30, 0, engine::TextStyle::Align::Left};
+    int plain = text.Measure({{"Ahoy there", {}}}, style).first;
+    int bold = text.Measure({{"Ahoy there", {}, true, false}}, style).first;
+    EXPECT_GT(bold, plain);
+    // A run of each style in one line: the styled part changes only its own width.
+    int mixed = text.Measure({{"Ahoy ", {}}, {"there", {}, true, false}}, style).first;
+    EXPECT_GT(mixed, plain);
+    EXPECT_LT(mixed, bold);
+    Surface italic(text.Render({{"Ahoy", {1, 1, 1, 1}, false, true}}, style));
+    EXPECT_NE(italic.s, nullptr);
+}
+
 TEST(TextRendererTest, CharactersOurFontLacksComeFromASystemFont) {
     engine::TextRenderer text;
     std::string display = FONTS + "LuckiestGuy_400Regular.ttf";
