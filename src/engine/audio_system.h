@@ -59,7 +59,11 @@ public:
     bool Audible() const;
 
     /// The clips of this system's sources; the audio manager loads through it too.
-    AudioClipCache& Clips() { return clips; }
+    /// Waits for a device still opening: files other than WAV decode through the mixer.
+    AudioClipCache& Clips() {
+        Out();
+        return clips;
+    }
 
     void StopAll();
     size_t PlayingCount() const { return voices.size(); }

@@ -28,6 +28,12 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, World& world)
 
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::ObjectDeactivated(SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) s->visible = false;
+    }
+}
+
 void RenderSystem::SetRenderer(SDL_Renderer* value) {
     if (value == renderer) return;
     if (rendererChanged) rendererChanged();
@@ -71,11 +77,15 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
     std::vector<Rect> views;
     for (Camera* c : cameras) views.push_back(c->ViewRect(width, height));
 
-    sprites = world.FindAll<SpriteRenderer>();
+    std::vector<SpriteRenderer*> sprites = world.FindAll<SpriteRenderer>();
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->SortingOrder() < b->SortingOrder(); });
     float ppu = main->PixelsPerUnit(height);
     for (SpriteRenderer* s : sprites) {
+        // What is not drawn is not visible, so a pooled object shown again off
+        // the screen is not told it left the view.
+        bool wasVisible = s->visible;
+        s->visible = false;
         if (!s->Enabled() || !s->Sprite().IsSet()) continue;
         auto natural = textures.NaturalSize(s->Sprite().path);
         if (!natural) continue;
@@ -94,9 +104,8 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         float bh = worldW * sn + worldH * c;
         s->bounds = {p.x - bw / 2, p.y - bh / 2, bw, bh};
         bool visible = std::any_of(views.begin(), views.end(), [&](const Rect& v) { return Overlaps(v, s->bounds); });
-        if (s->visible && !visible) becameInvisible.emplace_back(s);
+        if (wasVisible && !visible) becameInvisible.emplace_back(s);
         s->visible = visible;
-        s->everDrawn = true;
         if (!visible) continue;
 
         float pw = worldW * ppu;

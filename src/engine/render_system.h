@@ -27,6 +27,8 @@ public:
     ~RenderSystem() override;
 
     void Render(World& world) override;
+    /// A hidden sprite counts as out of view, without a call.
+    void ObjectDeactivated(SceneObject& object) override;
 
     /// Writes the last drawn frame to a PNG file; false (logged) on failure.
     /// In a window, only valid from inside Render; use RequestScreenshot.
@@ -55,7 +57,6 @@ private:
     TextureCache textures;
     std::function<void(World&, SDL_Renderer*)> uiPass;
     std::function<void()> rendererChanged;
-    std::vector<SpriteRenderer*> sprites;  // rebuilt every frame; only used inside Render
     std::vector<Handle<SpriteRenderer>> becameInvisible;
     int drawnSprites = 0;
     std::string screenshotPath;

@@ -92,7 +92,8 @@ public:
     bool Ready(long frame, double scaledTime, double realTime) const;
     /// Runs the routine up to its next wait or its end. Not re-entrant.
     void Resume(long frame);
-    /// Ends the routine: handles read as empty now, the frame goes at the next safe point.
+    /// Ends the routine: it never resumes, and Stopped() says so at once; its frame
+    /// (and with it its handles) goes at the next safe point.
     void Stop();
     bool Stopped() const { return stopped; }
     bool Running() const { return running; }

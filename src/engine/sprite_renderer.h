@@ -39,7 +39,6 @@ private:
     int sortingOrder = 0;
     float pixelsPerUnit = 100;
     bool visible = false;
-    bool everDrawn = false;
     Rect bounds;
 };
 

@@ -85,7 +85,8 @@ std::optional<std::string> World::LoadSceneNow(const std::string& name) {
         error = "cannot load scene \"" + name + "\": a scene name has only letters, digits, _ and -";
     } else {
         try {
-            auto data = SceneLoader::ReadJsonFile(assetDir + "/" + file, file);
+            std::string path = ResolveAsset(file);
+            auto data = SceneLoader::ReadJsonFile(path.empty() ? assetDir + "/" + file : path, file);
             return LoadSceneFromJson(name, data, file);
         } catch (const DataError& e) {
             error = e.what();
@@ -169,7 +170,9 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 const nlohmann::json* World::TemplateData(const std::string& name) {
     if (auto it = templates.find(name); it != templates.end()) return &it->second;
     std::string file = "templates/" + name + ".json";
-    auto data = SceneLoader::ReadJsonFile(assetDir + "/" + file, file);
+    // The same search as the loader's check of template references.
+    std::string path = ResolveAsset(file);
+    auto data = SceneLoader::ReadJsonFile(path.empty() ? assetDir + "/" + file : path, file);
     return &templates.emplace(name, std::move(data)).first->second;
 }
 

@@ -111,6 +111,20 @@ TEST_F(RenderTest, LeavingTheViewIsReportedOncePerExit) {
     EXPECT_EQ(watcher.invisible, 2);
 }
 
+TEST_F(RenderTest, AHiddenSpriteShownAgainOffScreenIsNotToldItLeft) {
+    auto& sprite = AddSprite("Pooled", "art/red.svg", {0, 0, 0});
+    auto& watcher = sprite.Object().AddComponent<Watcher>();
+    world.Step(1.0 / 60);
+    ASSERT_TRUE(sprite.IsVisible());
+    sprite.Object().SetActive(false);
+    sprite.Object().SetPosition({40, 0, 0});
+    world.Step(1.0 / 60);
+    sprite.Object().SetActive(true);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(watcher.invisible, 0);
+    EXPECT_FALSE(sprite.IsVisible());
+}
+
 TEST_F(RenderTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     engine::LogCapture log;
     AddSprite("Ghost", "art/none.svg", {0, 0, 0});
