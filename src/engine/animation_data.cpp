@@ -2,6 +2,7 @@
 #include "engine/animation_data.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -262,17 +263,22 @@ AnimationData AnimationData::FromJson(World& world, const nlohmann::json& data, 
 }
 
 std::shared_ptr<const AnimationData> AnimationData::Load(World& world, const std::string& relativePath) {
-    // Keyed by the full path, so worlds with different asset folders never share.
-    static std::map<std::string, std::weak_ptr<const AnimationData>, std::less<>> cache;
+    // Keyed by the full path, so worlds with different asset folders never
+    // share; kept for the process, so an effect spawned again and again is read
+    // once, and read again only when its file changed.
+    struct Entry {
+        std::filesystem::file_time_type written;
+        std::shared_ptr<const AnimationData> data;
+    };
+    static std::map<std::string, Entry, std::less<>> cache;
     std::string full = world.ResolveAsset(relativePath);
     if (full.empty()) throw DataError(relativePath, "", "no such file below the asset folders");
-    if (auto it = cache.find(full); it != cache.end()) {
-        if (auto shared = it->second.lock()) return shared;
-    }
+    std::error_code ec;
+    auto written = std::filesystem::last_write_time(full, ec);
+    if (auto it = cache.find(full); it != cache.end() && !ec && it->second.written == written) return it->second.data;
     Json document = SceneLoader::ReadJsonFile(full, relativePath);
     auto parsed = std::make_shared<const AnimationData>(FromJson(world, document, relativePath));
-    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-    cache[full] = parsed;
+    cache[full] = {written, parsed};
     return parsed;
 }
 
