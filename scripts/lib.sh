@@ -49,8 +49,8 @@ ensure_packages() {
             sudo=(sudo)
         else
             echo "Missing system packages: ${missing[*]}" >&2
-            echo "Install them with:" >&2
-            echo "  sudo apt-get install -y ${missing[*]}" >&2
+            echo "There is no sudo here; install them as root with:" >&2
+            echo "  su -c 'apt-get install -y ${missing[*]}'" >&2
             exit 1
         fi
     fi
@@ -59,7 +59,8 @@ ensure_packages() {
     if ! "${sudo[@]}" apt-get update; then
         echo "warning: apt-get update failed; trying the install anyway" >&2
     fi
-    if ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"; then
+    # Through env: sudo resets the environment, and a prompt must not stop the install.
+    if ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"; then
         echo "error: installing the packages failed. Install them with:" >&2
         echo "  sudo apt-get install -y ${missing[*]}" >&2
         exit 1

@@ -54,8 +54,8 @@ std::string PrepareDataDir(const Options& options) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
-        std::fprintf(stderr, "corsavo: --data-dir: cannot use \"%s\" as the data folder: %s\n", dir.c_str(),
-                     ec ? ec.message().c_str() : "not a folder");
+        std::fprintf(stderr, "corsavo: %scannot use \"%s\" as the data folder: %s\n",
+                     options.dataDir.empty() ? "" : "--data-dir: ", dir.c_str(), ec ? ec.message().c_str() : "not a folder");
         return "";
     }
     if (dir.back() != '/') dir += '/';
@@ -77,11 +77,15 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
     if (world.LoadSceneNow(FIRST_SCENE)) return 1;
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    bool screenshotAsked = false;
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         // Asked for before the first frame, so it takes effect at that frame's end.
         if (frame == 0 && !options.scene.empty()) world.LoadScene(options.scene);
         bool lastFrame = options.frames && frame + 1 == *options.frames;
-        if (lastFrame && !options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+        if (lastFrame && !options.screenshot.empty()) {
+            render.RequestScreenshot(options.screenshot);
+            screenshotAsked = true;
+        }
 
         double seconds = options.frameTime;
         if (!options.headless) {
@@ -97,11 +101,11 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
         if (world.TakeLoadError()) return 1;  // already logged with its file and place
         if (platform.QuitRequested()) break;
     }
-    if (!options.screenshot.empty() && !render.ScreenshotWritten()) {
-        // The run ended early (the player quit). Headless, the last drawn frame is still there.
-        if (options.headless) return render.SaveScreenshot(options.screenshot) ? 0 : 1;
-        engine::Log::Warning("no screenshot: the window closed before the last frame");
-    }
+    if (options.screenshot.empty() || render.ScreenshotWritten()) return 0;
+    if (screenshotAsked) return 1;  // the last frame was drawn but could not be written; logged with the reason
+    // The run ended early (the player quit). Headless, the last drawn frame is still there.
+    if (options.headless) return render.SaveScreenshot(options.screenshot) ? 0 : 1;
+    engine::Log::Warning("no screenshot: the window closed before the last frame");
     return 0;
 }
 

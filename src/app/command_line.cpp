@@ -124,6 +124,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option " + Quote(args[i]));
         }
     }
+    if (!o.screenshot.empty() && o.frames && *o.frames == 0) {
+        return fail("--screenshot needs at least one frame; --frames 0 draws none");
+    }
     return result;
 }
 
@@ -133,7 +136,7 @@ std::string UsageText() {
   --headless              run without a window or audio, with a fixed clock
   --frames N              run N frames, then exit
   --frame-time S          seconds per headless frame (default 1/60)
-  --data-dir DIR          keep the preference store, the log and screenshots in DIR
+  --data-dir DIR          keep the preference store and the log in DIR
   --assets DIR            read scenes, templates and art from DIR
   --scene NAME            load scene NAME after the first frame
   --screenshot FILE       write the last frame to FILE as PNG
@@ -142,7 +145,7 @@ std::string UsageText() {
   --pref KEY=TEXT         store a text preference before the run
   --pref-int KEY=N        store a whole-number preference before the run
   --system-language NAME  act as if the system language were NAME (English, Spanish, ...)
-  --help                  show this text
+  -h, --help              show this text
 
 exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line
 )";

@@ -96,6 +96,9 @@ public:
     std::string GetAppShareLink() const;
     std::string GetAppRateLink() const;
     std::string GetPrivacyPolicyUrl() const;
+    // IsInAgreementScene, AskForGdprForShowingAds and the advertising queries
+    // come with the consent screen and its record; the language operations other
+    // than GetAvailableLanguages with the languages subsystem.
 
     // Scene navigation.
     /// The only way shell screens change scene: records the transition, fades

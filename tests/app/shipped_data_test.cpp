@@ -48,6 +48,7 @@ TEST_P(ShippedTemplate, Instantiates) {
     engine::World world;
     RegisterAllComponents(world.Registry());
     EXPECT_NE(world.Instantiate({GetParam()}), nullptr) << (log.Entries().empty() ? "" : log.Entries().back().message);
+    for (const auto& e : log.Entries()) ADD_FAILURE() << "logged: " << e.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedTemplate, testing::ValuesIn(Names("templates")),

@@ -81,5 +81,31 @@ expect_line "$work/err" '\-\-system-language: "Klingon" is not one of' "bad lang
 expect_code 0 "help" "$corsavo" --help
 expect_line "$work/out" '^usage: corsavo' "help text"
 
+# A data folder that cannot be made, and a screenshot that cannot be written.
+touch "$work/file"
+expect_code 1 "unusable data folder" "$corsavo" --headless --frames 1 --data-dir "$work/file/data"
+expect_line "$work/err" 'cannot use ".*file/data" as the data folder' "unusable data folder message"
+expect_code 1 "unwritable screenshot" "$corsavo" --headless --frames 2 --data-dir "$data" --screenshot "$work/no/such/folder/shot.png"
+expect_line "$work/err" 'screenshot .*shot.png' "unwritable screenshot message"
+expect_code 2 "screenshot without frames" "$corsavo" --headless --frames 0 --screenshot "$work/x.png"
+
+# Headless and in a real window (under Xvfb) the same frame is written at the window's size.
+expect_code 0 "headless screenshot" "$corsavo" --headless --frames 5 --data-dir "$data" --screenshot "$work/headless.png"
+size() {  # width and height from a PNG's header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+[ "$(size "$work/headless.png")" = "1280 720" ] || fail "headless screenshot is not 1280 x 720"
+if command -v xvfb-run >/dev/null 2>&1; then
+    expect_code 0 "window screenshot" xvfb-run -a -s "-screen 0 1280x720x24" \
+        "$corsavo" --frames 5 --data-dir "$data" --screenshot "$work/window.png"
+    [ -s "$work/window.png" ] && [ "$(size "$work/window.png")" = "1280 720" ] || fail "window screenshot missing or not 1280 x 720"
+    expect_code 1 "unwritable window screenshot" xvfb-run -a -s "-screen 0 1280x720x24" \
+        "$corsavo" --frames 3 --data-dir "$data" --screenshot "$work/no/such/folder/shot.png"
+else
+    fail "xvfb-run is missing (it comes with the xvfb package of scripts/packages.txt)"
+fi
+expect_code 1 "no display" env -u DISPLAY -u WAYLAND_DISPLAY "$corsavo" --frames 1 --data-dir "$data"
+expect_line "$work/err" 'no display found .*run "corsavo --headless"' "no display message"
+
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
 exit $((failures > 0))

@@ -63,11 +63,15 @@ TEST(ClickCorrector, SecondCorrectorRemovesItselfAndTheFirstSurvives) {
     EXPECT_EQ(shell.world.FindAll<ClickCorrector>().size(), 1u);
 }
 
-TEST(ClickCorrector, WithoutAnEventSystemNothingHappens) {
+TEST(ClickCorrector, AnEventSystemThatComesLaterGetsItsThresholdAtTheNextScreenStart) {
     ShellWorld shell;
+    shell.world.GetPlatform().SetDpi(420);
     shell.Load("Start", {{"objects", {ObjectJson("ClickCorrector", {{{"type", "ClickCorrector"}}})}}});
+    ClickCorrector::Instance()->Initialize();  // nothing to correct yet
+    auto& events = shell.world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+    EXPECT_EQ(events.DragThreshold(), 10) << "its own default until a screen starts";
     ClickCorrector::Instance()->Initialize();
-    EXPECT_EQ(shell.world.FindFirst<engine::EventSystem>(), nullptr);
+    EXPECT_EQ(events.DragThreshold(), 12);
 }
 
 }  // namespace

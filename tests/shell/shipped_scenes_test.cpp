@@ -1,43 +1,16 @@
-// The scenes and templates that ship: every one loads, and the first scene
-// runs headless through the start cover, to About with fades and back on the
-// back key.
-#include <filesystem>
+// The first scene that ships runs headless through the start cover, to About
+// with fades and back on the back key. (That every shipped scene and template
+// loads is tested with every module's components, in tests/app.)
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/scene_loader.h"
 #include "shell/click_corrector.h"
 #include "shell/zorvik_first_scene_checker.h"
 #include "shell_test_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-TEST(ShippedScenes, EverySceneAndTemplateLoads) {
-    ShellWorld shell;
-    const fs::path assets = shell.world.AssetDir();
-    int scenes = 0;
-    for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
-        if (entry.path().extension() != ".json") continue;
-        std::string name = entry.path().stem().string();
-        auto error = shell.world.LoadSceneNow(name);
-        EXPECT_FALSE(error.has_value()) << *error;
-        ++scenes;
-    }
-    EXPECT_GE(scenes, 2);
-    int templates = 0;
-    for (const auto& entry : fs::directory_iterator(assets / "templates")) {
-        if (entry.path().extension() != ".json") continue;
-        engine::LogCapture capture;
-        EXPECT_NE(shell.world.Instantiate({entry.path().stem().string()}), nullptr) << entry.path();
-        EXPECT_TRUE(capture.Entries().empty()) << capture.Entries().front().message;
-        ++templates;
-    }
-    EXPECT_GE(templates, 2);
-}
 
 class ShippedStart : public testing::Test {
 protected:
