@@ -176,6 +176,20 @@ TEST_F(SceneFade, WithoutAnApplicationObjectTheSceneLoadsAtOnce) {
     EXPECT_EQ(shell.world.ActiveSceneName(), "About");
 }
 
+TEST_F(SceneFade, TheFeedbackScreenAndItsBackGoThroughTheLoader) {
+    Start();
+    app->LoadFeedbackScene();
+    ASSERT_TRUE(app->CurrentSceneTransition().has_value());
+    EXPECT_EQ(app->CurrentSceneTransition()->SceneTo(), "Feedback");
+    EXPECT_THAT(app->beforeLoad, ElementsAre("Feedback"));
+    Arrive("Feedback");
+    app->OnFeedbackClickBack();
+    ASSERT_TRUE(app->CurrentSceneTransition().has_value());
+    EXPECT_EQ(app->CurrentSceneTransition()->SceneFrom(), "Feedback");
+    EXPECT_EQ(app->CurrentSceneTransition()->SceneTo(), "Start");
+    EXPECT_THAT(app->beforeLoad, ElementsAre("Feedback", "Start"));
+}
+
 TEST_F(SceneFade, FeedbackAndOtherAppsGoThroughTheLoader) {
     Start({{"fadeAll", true}});
     shell.FramesUntil([&] { return !app->IsFading(); });

@@ -42,6 +42,10 @@ public:
     void FirstTimeSpecificInitialization() override {
         if (journal != nullptr) journal->push_back("app.FirstTimeSpecificInitialization");
     }
+    std::vector<SceneTransition> GetFadeSceneTransitions() const override {
+        if (journal != nullptr) journal->push_back("app.GetFadeSceneTransitions");
+        return ShellTestApp::GetFadeSceneTransitions();
+    }
     void ResolutionChanged() override {
         ++resolutionChanges;
         ShellTestApp::ResolutionChanged();

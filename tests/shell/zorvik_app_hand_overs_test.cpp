@@ -106,7 +106,8 @@ TEST_F(ZorvikAppHandOvers, EachMissingOneIsLoggedAndSkipped) {
     EXPECT_EQ(app.Language(), ZorvikLanguage::Bengali) << "the language keeps its default";
     EXPECT_FALSE(shell.world.Prefs().HasKey("settings/language"));
     EXPECT_TRUE(ZorvikApp::GetAvailableLanguages().empty());
-    EXPECT_THAT(journal, ElementsAre("app.FirstTimeSpecificInitialization")) << "the rest still runs";
+    EXPECT_THAT(journal, ElementsAre("app.FirstTimeSpecificInitialization", "app.GetFadeSceneTransitions"))
+        << "the rest still runs";
     EXPECT_EQ(app.NumAppStarts(), 1);
 }
 
@@ -117,7 +118,7 @@ TEST_F(ZorvikAppHandOvers, ProvidedOnesRunInInitialisationOrder) {
                                      "languages.CurrentLanguageFromSettings with 2 languages",
                                      "recentTasks Corsavo FF31ACD6", "audio.InitializeAudio after start 1",
                                      "audio.RegisterSoundsFromExternalGallery", "app.FirstTimeSpecificInitialization",
-                                     "simulator.SetVideoSimulations 8 26"));
+                                     "app.GetFadeSceneTransitions", "simulator.SetVideoSimulations 8 26"));
     RecordingApp& app = *RecordingApp::Instance();
     EXPECT_EQ(app.Language(), ZorvikLanguage::Spanish);
     EXPECT_EQ(shell.world.Prefs().GetString("settings/language"), "es");
@@ -160,6 +161,7 @@ TEST_P(ZorvikAppRecentTasks, ColourDecidesTheCall) {
     };
     Start({{"appColor", GetParam().appColor}});
     std::erase(journal, "app.FirstTimeSpecificInitialization");
+    std::erase(journal, "app.GetFadeSceneTransitions");
     EXPECT_EQ(journal, GetParam().calls);
     EXPECT_EQ(capture.Count("no Android bridge"), 0);
 }
