@@ -1,4 +1,6 @@
 // Entry point of the corsavo executable.
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corsavo: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
         return 2;
     }
-    return RunApp(parsed.options);
+    int code = RunApp(parsed.options);
+    SDL_Quit();  // also closes what SDL opened on its own, such as its D-Bus connection
+    return code;
 }
