@@ -9,6 +9,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_components.h"
 #include "engine/graphic.h"
+#include "engine/insets.h"
 #include "engine/math.h"
 #include "engine/ui_graphic.h"
 
@@ -113,28 +114,19 @@ private:
     bool laidOut = false;
 };
 
-/// Left, right, top and bottom widths of the parts of a sliced image that do
-/// not stretch, in the picture's own pixels.
-struct ImageBorder {
-    float left = 0;
-    float right = 0;
-    float top = 0;
-    float bottom = 0;
+/// The widths of the parts of a sliced image that do not stretch, in the
+/// picture's own pixels.
+struct ImageBorder : Insets {};
 
-    bool IsZero() const { return left <= 0 && right <= 0 && top <= 0 && bottom <= 0; }
-};
-
-/// [left, right, top, bottom], none negative.
+/// As any insets, none negative.
 template <>
 struct FieldCodec<ImageBorder> {
     static void Read(const Json& v, ImageBorder& out, LoadContext& ctx, const std::string& ptr) {
-        if (!v.is_array() || v.size() != 4) throw ctx.Error(ptr, Expected("[left, right, top, bottom]", v));
-        float values[4];
+        FieldCodec<Insets>::Read(v, out, ctx, ptr);
+        const float values[4] = {out.left, out.right, out.top, out.bottom};
         for (size_t i = 0; i < 4; ++i) {
-            FieldCodec<float>::Read(v[i], values[i], ctx, ptr + "/" + std::to_string(i));
             if (values[i] < 0) throw ctx.Error(ptr + "/" + std::to_string(i), "a border is not negative");
         }
-        out = {values[0], values[1], values[2], values[3]};
     }
 };
 

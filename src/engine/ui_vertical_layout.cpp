@@ -23,13 +23,6 @@ float ChildHeight(const SceneObject& child, const RectTransform& rect) {
 
 }  // namespace
 
-void FieldCodec<Padding>::Read(const Json& v, Padding& out, LoadContext& ctx, const std::string& ptr) {
-    if (!v.is_array() || v.size() != 4) throw ctx.Error(ptr, Expected("[left, right, top, bottom]", v));
-    float values[4];
-    for (size_t i = 0; i < 4; ++i) FieldCodec<float>::Read(v[i], values[i], ctx, ptr + "/" + std::to_string(i));
-    out = {values[0], values[1], values[2], values[3]};
-}
-
 float VerticalLayoutGroup::PreferredHeight() const {
     float height = padding.top + padding.bottom;
     int count = 0;

@@ -7,24 +7,15 @@
 #include "engine/component.h"
 #include "engine/component_registry.h"
 #include "engine/field_codec.h"
+#include "engine/insets.h"
 #include "engine/math.h"
 
 namespace engine {
 
 class RectTransform;
 
-/// Insets in canvas units, authored as [left, right, top, bottom].
-struct Padding {
-    float left = 0;
-    float right = 0;
-    float top = 0;
-    float bottom = 0;
-};
-
-template <>
-struct FieldCodec<Padding> {
-    static void Read(const Json& v, Padding& out, LoadContext& ctx, const std::string& ptr);
-};
+/// In canvas units.
+using Padding = Insets;
 
 class VerticalLayoutGroup : public Component {
 public:
