@@ -1,9 +1,15 @@
 #include "app/modules.h"
 
+#include "audio/audio_components.h"
 #include "engine/ui_elements.h"
+#include "game/game_components.h"
 #include "shell/shell_components.h"
+#include "texts/texts_components.h"
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
-    RegisterShellComponents(registry);
+    ::RegisterShellComponents(registry);
+    ::RegisterAudioComponents(registry);
+    ::RegisterTextsComponents(registry);
+    ::RegisterGameComponents(registry);
 }
