@@ -164,6 +164,7 @@ int RunApp(const Options& options) {
     config.prefs = store.get();
     engine::World world(config);
     RegisterAllComponents(world.Registry());
+    InstallHandOvers();
 
     // Systems in the order the frame calls them: the window's input first, its
     // presentation after the drawing.

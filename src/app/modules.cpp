@@ -13,3 +13,5 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ::RegisterTextsComponents(registry);
     ::RegisterGameComponents(registry);
 }
+
+void InstallHandOvers() { InstallAudioHandOver(); }

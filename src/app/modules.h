@@ -7,3 +7,5 @@ class ComponentRegistry;
 }
 
 void RegisterAllComponents(engine::ComponentRegistry& registry);
+/// Fills the shell's hand-over hooks with the modules that provide them; before the first scene loads.
+void InstallHandOvers();

@@ -31,7 +31,7 @@ struct AudioSystem::Voice {
     // For the mixer: a chunk that points into `pcm` at the start offset, so
     // `pcm` must outlive the channel's use of it.
     std::shared_ptr<const PcmSamples> pcm;
-    std::unique_ptr<Mix_Chunk> chunk;
+    Mix_Chunk chunk{};
     int channel = -1;
 };
 
@@ -132,17 +132,16 @@ public:
         const size_t first =
             std::min(frames, static_cast<size_t>(std::llround(offset * AudioClip::RATE / voice.pitch)));
         if (first >= frames) return;
-        voice.chunk = std::make_unique<Mix_Chunk>();
-        voice.chunk->allocated = 0;  // the samples belong to the clip
-        voice.chunk->abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(voice.pcm->data() + first * AudioClip::CHANNELS));
-        voice.chunk->alen = static_cast<Uint32>((frames - first) * AudioClip::CHANNELS * sizeof(int16_t));
-        voice.chunk->volume = MIX_MAX_VOLUME;
+        voice.chunk.allocated = 0;  // the samples belong to the clip
+        voice.chunk.abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(voice.pcm->data() + first * AudioClip::CHANNELS));
+        voice.chunk.alen = static_cast<Uint32>((frames - first) * AudioClip::CHANNELS * sizeof(int16_t));
+        voice.chunk.volume = MIX_MAX_VOLUME;
 
         int channel = FreeChannel();
         Mix_Volume(channel, Level(voice.volume));
-        if (Mix_PlayChannel(channel, voice.chunk.get(), loopForever ? -1 : 0) < 0) {
+        if (Mix_PlayChannel(channel, &voice.chunk, loopForever ? -1 : 0) < 0) {
             Log::Warning(std::string("audio: cannot play \"") + voice.clip->Name() + "\": " + Mix_GetError());
-            voice.chunk.reset();
+            voice.chunk = {};
             return;
         }
         owners[static_cast<size_t>(channel)] = voice.id;
@@ -156,7 +155,7 @@ public:
             owners[static_cast<size_t>(voice.channel)] = 0;
         }
         voice.channel = -1;
-        voice.chunk.reset();
+        voice.chunk = {};
         voice.pcm.reset();
     }
 
@@ -231,7 +230,7 @@ AudioSystem::Output& AudioSystem::Out() const {
 }
 
 AudioSystem::~AudioSystem() {
-    for (auto& [id, voice] : voices) {
+    for (auto& voice : voices) {
         Out().Halt(*voice);
         if (AudioSource* source = voice->source.Get()) source->voice = 0;
     }
@@ -263,7 +262,7 @@ void AudioSystem::StopAll() {
     World* world = World::CurrentOrNull();
     const long frame = world != nullptr ? world->Time().FrameCount() : 0;
     const double now = world != nullptr ? world->Time().RealTimeSinceStart() : 0;
-    while (!voices.empty()) StopVoice(voices.begin(), frame, now);
+    while (!voices.empty()) StopVoice(0, frame, now);
 }
 
 double AudioSystem::Position(const Voice& voice, double now) {
@@ -274,14 +273,31 @@ double AudioSystem::Position(const Voice& voice, double now) {
 }
 
 void AudioSystem::Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time) {
+    if (Out().Trace() == nullptr) return;
     Out().Note(AudioEvent{kind, frame, voice.clip->Name(), voice.sourcePath, voice.volume, voice.pitch, voice.loop,
                             time});
 }
 
+size_t AudioSystem::IndexOf(uint32_t id) const {
+    if (id == 0) return voices.size();
+    // Ids only grow, so the list is sorted by them.
+    auto found = std::lower_bound(voices.begin(), voices.end(), id,
+                                  [](const std::unique_ptr<Voice>& voice, uint32_t value) { return voice->id < value; });
+    return found != voices.end() && (*found)->id == id ? static_cast<size_t>(found - voices.begin()) : voices.size();
+}
+
 AudioSystem::Voice* AudioSystem::Find(const AudioSource& source) const {
-    if (source.voice == 0) return nullptr;
-    auto found = voices.find(source.voice);
-    return found != voices.end() ? found->second.get() : nullptr;
+    const size_t at = IndexOf(source.voice);
+    return at < voices.size() ? voices[at].get() : nullptr;
+}
+
+void AudioSystem::Release(size_t at) {
+    std::unique_ptr<Voice> voice = std::move(voices[at]);
+    voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(at));
+    voice->source = nullptr;
+    voice->clip.reset();
+    voice->pcm.reset();
+    spare.push_back(std::move(voice));
 }
 
 void AudioSystem::Restart(Voice& voice, double now, double offset) {
@@ -292,23 +308,23 @@ void AudioSystem::Restart(Voice& voice, double now, double offset) {
     Out().Start(voice, offset, voice.outputLoops);
 }
 
-void AudioSystem::StopVoice(std::map<uint32_t, std::unique_ptr<Voice>>::iterator at, long frame, double now) {
-    Voice& voice = *at->second;
+void AudioSystem::StopVoice(size_t at, long frame, double now) {
+    Voice& voice = *voices[at];
     if (AudioSource* source = voice.source.Get()) {
         source->voice = 0;
         source->startTime = 0;
     }
     Note(AudioEvent::Kind::Stop, voice, frame, Position(voice, now));
     Out().Halt(voice);
-    voices.erase(at);
+    Release(at);
 }
 
 void AudioSystem::Play(AudioSource& source) {
     World& world = source.GetWorld();
     const double now = world.Time().RealTimeSinceStart();
-    if (Voice* old = Find(source)) {
-        Out().Halt(*old);
-        voices.erase(old->id);
+    if (const size_t old = IndexOf(source.voice); old < voices.size()) {
+        Out().Halt(*voices[old]);
+        Release(old);
     }
     source.voice = 0;
     const double length = source.clip->Length();
@@ -317,11 +333,27 @@ void AudioSystem::Play(AudioSource& source) {
     if (length <= 0) return;
     if (offset >= length && source.loop) offset = 0;
 
-    auto voice = std::make_unique<Voice>();
+    // Voices are reused, so playing a sound allocates nothing once the system
+    // has seen as many at once.
+    std::unique_ptr<Voice> voice;
+    if (!spare.empty()) {
+        voice = std::move(spare.back());
+        spare.pop_back();
+    } else {
+        voice = std::make_unique<Voice>();
+    }
+    if (nextVoice == 0) {
+        // After four billion sounds the ids start again; the list must stay sorted by them.
+        for (auto& playing : voices) {
+            if (AudioSource* owner = playing->source.Get()) owner->voice = 0;
+            Out().Halt(*playing);
+        }
+        while (!voices.empty()) Release(voices.size() - 1);
+        nextVoice = 1;  // 0 stands for "nothing playing"
+    }
     voice->id = nextVoice++;
-    if (nextVoice == 0) nextVoice = 1;  // 0 stands for "nothing playing"
     voice->source = &source;
-    voice->sourcePath = source.Object().Path();
+    if (Out().Trace() != nullptr) voice->sourcePath = source.Object().Path();
     voice->clip = source.clip;
     voice->volume = source.volume;
     voice->pitch = source.pitch;
@@ -329,15 +361,13 @@ void AudioSystem::Play(AudioSource& source) {
     Restart(*voice, now, offset);
     Note(AudioEvent::Kind::Play, *voice, world.Time().FrameCount(), offset);
     source.voice = voice->id;
-    voices.emplace(voice->id, std::move(voice));
+    voices.push_back(std::move(voice));
 }
 
 void AudioSystem::Stop(AudioSource& source) {
-    if (source.voice != 0) {
-        if (auto found = voices.find(source.voice); found != voices.end()) {
-            const Clock& clock = source.GetWorld().Time();
-            StopVoice(found, clock.FrameCount(), clock.RealTimeSinceStart());
-        }
+    if (const size_t at = IndexOf(source.voice); at < voices.size()) {
+        const Clock& clock = source.GetWorld().Time();
+        StopVoice(at, clock.FrameCount(), clock.RealTimeSinceStart());
     }
     source.voice = 0;
     source.startTime = 0;
@@ -374,13 +404,13 @@ void AudioSystem::Changed(AudioSource& source) {
 }
 
 void AudioSystem::Sweep(World& world) {
-    for (auto it = voices.begin(); it != voices.end();) {
-        auto next = std::next(it);
-        AudioSource* source = it->second->source.Get();
+    for (size_t i = 0; i < voices.size();) {
+        AudioSource* source = voices[i]->source.Get();
         if (source == nullptr || !source->IsActiveAndEnabled()) {
-            StopVoice(it, world.Time().FrameCount(), world.Time().RealTimeSinceStart());
+            StopVoice(i, world.Time().FrameCount(), world.Time().RealTimeSinceStart());
+        } else {
+            ++i;
         }
-        it = next;
     }
 }
 
@@ -389,9 +419,8 @@ void AudioSystem::PollInput(World& world) {
     if (opening.valid() && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Out();
     Sweep(world);
     const double now = world.Time().RealTimeSinceStart();
-    for (auto it = voices.begin(); it != voices.end();) {
-        auto next = std::next(it);
-        Voice& voice = *it->second;
+    for (size_t i = 0; i < voices.size();) {
+        Voice& voice = *voices[i];
         const double length = voice.clip->Length();
         const double reached = voice.segmentOffset + (now - voice.segmentStart) * voice.pitch;
         if (reached >= length && !voice.outputLoops) {
@@ -406,10 +435,11 @@ void AudioSystem::PollInput(World& world) {
                     source->startTime = 0;
                 }
                 Out().Halt(voice);
-                voices.erase(it);
+                Release(i);
+                continue;
             }
         }
-        it = next;
+        ++i;
     }
 }
 

@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +90,11 @@ private:
     void Seek(AudioSource& source, double seconds);
     void Changed(AudioSource& source);
 
-    void StopVoice(std::map<uint32_t, std::unique_ptr<Voice>>::iterator at, long frame, double now);
+    void StopVoice(size_t at, long frame, double now);
+    /// Takes the voice at `at` out of the list and keeps it for reuse.
+    void Release(size_t at);
+    /// The list position of voice `id`; voices.size() when none.
+    size_t IndexOf(uint32_t id) const;
     void Restart(Voice& voice, double now, double offset);
     void Sweep(World& world);
     Voice* Find(const AudioSource& source) const;
@@ -107,7 +110,8 @@ private:
     /// Opening a sound device can take a tenth of a second, or longer where
     /// there is none; it happens beside the first frames instead of before them.
     mutable std::future<std::pair<std::unique_ptr<Output>, std::string>> opening;
-    std::map<uint32_t, std::unique_ptr<Voice>> voices;  // by id, so in start order
+    std::vector<std::unique_ptr<Voice>> voices;  // in start order, so sorted by id
+    std::vector<std::unique_ptr<Voice>> spare;   // finished voices, kept for the next sounds
     uint32_t nextVoice = 1;
     bool claimedDevice = false;
 };

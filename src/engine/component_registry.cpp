@@ -47,6 +47,15 @@ void ComponentType::AddMethod(std::string method, Method call) {
     (void)inserted;
 }
 
+void ComponentType::AddStaticMethod(std::string method, std::function<void()> call) {
+    staticMethods.emplace(std::move(method), std::move(call));
+}
+
+const std::function<void()>* ComponentType::FindStaticMethod(std::string_view method) const {
+    auto it = staticMethods.find(method);
+    return it == staticMethods.end() ? nullptr : &it->second;
+}
+
 bool CallMethod(SceneObject& object, std::string_view method) {
     // Copy the list: the call may add or destroy components.
     std::vector<Handle<Component>> components;

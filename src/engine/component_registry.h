@@ -45,12 +45,16 @@ public:
     const Method* FindMethod(std::string_view method) const;
     std::vector<std::string> MethodNames() const;
     void AddMethod(std::string method, Method call);
+    /// An operation that needs no instance: data may call it through a component that is gone.
+    void AddStaticMethod(std::string method, std::function<void()> call);
+    const std::function<void()>* FindStaticMethod(std::string_view method) const;
 
 private:
     std::string name;
     Factory factory;
     std::map<std::string, FieldReader, std::less<>> fields;
     std::map<std::string, Method, std::less<>> methods;
+    std::map<std::string, std::function<void()>, std::less<>> staticMethods;
 };
 
 template <class T>
@@ -87,6 +91,12 @@ public:
     TypeBuilder& Method(std::string name, void (Base::*method)()) {
         type->AddMethod(std::move(name),
                         [method](Component& c) { (static_cast<Base&>(static_cast<T&>(c)).*method)(); });
+        return *this;
+    }
+    /// A static operation of the type, called from data through any of its components.
+    TypeBuilder& Method(std::string name, void (*function)()) {
+        type->AddMethod(name, [function](Component&) { function(); });
+        type->AddStaticMethod(std::move(name), function);
         return *this;
     }
 

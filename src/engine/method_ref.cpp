@@ -4,6 +4,10 @@
 namespace engine {
 
 bool MethodRef::Invoke() const {
+    if (staticCall) {
+        staticCall();
+        return true;
+    }
     Component* c = target.Get();
     if (c == nullptr || c->Type() == nullptr) return false;
     const ComponentType::Method* call = c->Type()->FindMethod(method);
@@ -29,6 +33,7 @@ void FieldCodec<MethodRef>::Read(const Json& v, MethodRef& out, LoadContext& ctx
         for (const auto& component : target->Components()) {
             if (component->Type() != nullptr && component->Type()->FindMethod(method) != nullptr) {
                 out.target = component.get();
+                if (const auto* call = component->Type()->FindStaticMethod(method)) out.staticCall = *call;
                 return;
             }
         }

@@ -1,8 +1,11 @@
 // An authored call of a named operation on a component of the same file, such
 // as a button's click: {"ref": "Canvas/Screen", "method": "OnStartPlaying"}.
 // The loader checks that some component of that object offers the operation.
+// A static operation of the type still runs once the target is gone (a
+// screen's call to a manager whose duplicate removed itself).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/component_registry.h"
@@ -12,9 +15,11 @@ namespace engine {
 struct MethodRef {
     Handle<Component> target;
     std::string method;
+    /// Set when the operation is static.
+    std::function<void()> staticCall;
 
     bool IsSet() const { return !method.empty(); }
-    /// Calls the operation; false when the target is gone or was never set.
+    /// Calls the operation; false when it was never set, or needs its target and that is gone.
     bool Invoke() const;
 };
 

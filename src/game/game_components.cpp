@@ -1,7 +1,10 @@
 #include "game/game_components.h"
 
 #include "engine/component_registry.h"
+#include "game/corsavo_audio_manager.h"
+#include "game/sound_switch.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-    (void)registry;
+    registry.Add<CorsavoAudioManager>("CorsavoAudioManager");
+    registry.Add<SoundSwitch>("SoundSwitch");
 }

@@ -13,6 +13,9 @@ void InterfacePlaceholder::OnStart() {
     }
     if (isStartScreen) app->ManageStartCover([](StartCoverController& cover) { cover.Hide(); });
     app->OnSceneStarted(*this);
+    for (const engine::MethodRef& call : onStarted) {
+        if (!call.Invoke()) engine::Log::Error("InterfacePlaceholder: the target of \"" + call.method + "\" is gone");
+    }
 }
 
 void InterfacePlaceholder::OnSceneBack() {

@@ -24,5 +24,14 @@ public:
     std::string GetAppColor() const override { return std::string(APP_COLOR); }
     std::vector<SceneTransition> GetFadeSceneTransitions() const override;
 
-    static void Describe(engine::TypeBuilder<ShellTestApp>& type) { ZorvikApp::Describe(type); }
+    /// Authored, so the first scene can give it the game's music.
+    bool HasBackgroundMusic() const override { return hasBackgroundMusic; }
+
+    static void Describe(engine::TypeBuilder<ShellTestApp>& type) {
+        ZorvikApp::Describe(type);
+        type.Field("hasBackgroundMusic", &ShellTestApp::hasBackgroundMusic);
+    }
+
+private:
+    bool hasBackgroundMusic = false;
 };

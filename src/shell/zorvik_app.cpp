@@ -302,6 +302,10 @@ void ZorvikApp::OnSceneStarted(InterfaceScene& sceneInterface) {
     if (fadeInTemplate.IsSet() && currentInterfaceScene && ShouldFade()) StartFadeIn();
     currentSceneTransition.reset();
     if (ClickCorrector* corrector = ClickCorrector::Instance()) corrector->Initialize();
+    // Only apps with ambient sounds need the new scene's collected.
+    if (HasAmbientSounds() && ShellHandOvers::Current().audioManager) {
+        if (AudioHandOver* audio = ShellHandOvers::Current().audioManager()) audio->SceneStarted();
+    }
 }
 
 void ZorvikApp::ManageStartCover(StartCoverCallback callback) {

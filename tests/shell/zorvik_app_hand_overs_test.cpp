@@ -48,6 +48,7 @@ public:
                           std::to_string(engine::World::Current().Prefs().GetInt("misc/numappstarts")));
     }
     void RegisterSoundsFromExternalGallery() override { journal.push_back("audio.RegisterSoundsFromExternalGallery"); }
+    void SceneStarted() override { journal.push_back("audio.SceneStarted"); }
 
 private:
     std::vector<std::string>& journal;

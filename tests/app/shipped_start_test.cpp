@@ -1,20 +1,30 @@
-// The first scene that ships runs headless through the start cover, to About
-// with fades and back on the back key. (That every shipped scene and template
-// loads is tested with every module's components, in tests/app.)
+// The first scene that ships runs headless through the start cover, starts
+// the menu music, goes to About with fades and comes back on the back key with
+// one application object and one audio manager.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "audio/audio_components.h"
+#include "engine/audio_system.h"
 #include "engine/log.h"
+#include "game/corsavo_audio_manager.h"
+#include "game/game_components.h"
 #include "shell/click_corrector.h"
+#include "shell/shell_test_support.h"
 #include "shell/zorvik_first_scene_checker.h"
-#include "shell_test_support.h"
+#include "texts/texts_components.h"
 
 namespace {
 
 class ShippedStart : public testing::Test {
 protected:
     void SetUp() override {
+        ::RegisterAudioComponents(shell.world.Registry());
+        ::RegisterTextsComponents(shell.world.Registry());
+        ::RegisterGameComponents(shell.world.Registry());
+        InstallAudioHandOver();
+        shell.world.AddSystem(audio);
         shell.world.GetPlatform().SetDpi(420);
         ASSERT_FALSE(shell.world.LoadSceneNow("Start").has_value());
         app = ShellTestApp::Instance();
@@ -24,7 +34,10 @@ protected:
     }
     engine::SceneObject* Canvas() const { return shell.world.FindRoot("Canvas"); }
 
+    void TearDown() override { shell.world.RemoveSystem(audio); }
+
     ShellWorld shell;
+    engine::AudioSystem audio{engine::AudioSystem::Backend::Headless};
     ShellTestApp* app = nullptr;
     engine::Handle<StartCoverController> cover;
 };
@@ -39,6 +52,27 @@ TEST_F(ShippedStart, StartScreenHidesTheCoverThroughItsCallback) {
     EXPECT_NE(shell.world.FindFirst<ZorvikFirstSceneChecker>(), nullptr);
     EXPECT_EQ(shell.world.FindFirst<engine::EventSystem>()->DragThreshold(), 12);
     EXPECT_TRUE(shell.world.FindFirst<InterfaceScene>()->IsInterfaceStart());
+}
+
+TEST_F(ShippedStart, StartsTheMenuMusicAndPlaysTheSoundsItsButtonsCall) {
+    shell.Frames(2);
+    auto* manager = CorsavoAudioManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->NumCommonAudioChannels(), 8);
+    EXPECT_EQ(manager->CommonAudioChannels().size(), 8u);
+    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.wav", 1), 1) << "asked for and started in the first frame";
+    EXPECT_EQ(manager->MusicState(), ZorvikAudioManager::BackgroundMusicState::FadeIn);
+
+    for (const char* row : {"PlayBoatFlip", "PlayWin", "PlayDeath", "PlayGameOver", "PlayShot"}) {
+        auto* button = Canvas()->FindChild(std::string("SafeAreaPanel/ListPanel/ScrollView/Viewport/Content/") + row);
+        ASSERT_NE(button, nullptr) << row;
+        ASSERT_TRUE(engine::CallMethod(*button, "Click")) << row;
+    }
+    const long frame = shell.world.Time().FrameCount();
+    for (const char* clip : {"sounds/boat_flip.wav", "sounds/win.wav", "sounds/death.wav", "sounds/game_over.wav",
+                             "sounds/shot.wav"}) {
+        EXPECT_EQ(audio.CountPlays(clip, frame), 1) << clip;
+    }
 }
 
 TEST_F(ShippedStart, GoesToAboutAndBackWithFades) {
@@ -59,6 +93,7 @@ TEST_F(ShippedStart, GoesToAboutAndBackWithFades) {
     EXPECT_EQ(ShellTestApp::Instance(), app);
     EXPECT_EQ(shell.world.FindAll<ZorvikApp>().size(), 1u);
     EXPECT_EQ(shell.world.FindAll<ClickCorrector>().size(), 1u);
+    EXPECT_EQ(shell.world.FindAll<ZorvikAudioManager>().size(), 1u);
     EXPECT_EQ(app->NumAppStarts(), 1);
     auto* newCover = shell.world.FindFirst<StartCoverController>();
     ASSERT_NE(newCover, nullptr);
