@@ -27,7 +27,8 @@ public:
     /// Authored, so the first scene can give it the game's music.
     bool HasBackgroundMusic() const override { return hasBackgroundMusic; }
 
-    static void Describe(engine::TypeBuilder<ShellTestApp>& type) {
+    template <class T>
+    static void Describe(engine::TypeBuilder<T>& type) {
         ZorvikApp::Describe(type);
         type.Field("hasBackgroundMusic", &ShellTestApp::hasBackgroundMusic);
     }
