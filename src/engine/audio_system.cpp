@@ -211,6 +211,8 @@ const std::vector<AudioEvent> NO_EVENTS;
 AudioSystem::AudioSystem(Backend backend) {
     if (backend == Backend::Headless) {
         output = std::make_unique<HeadlessOutput>();
+    } else if (backend == Backend::Silent) {
+        output = std::make_unique<SilentOutput>();
     } else if (mixerInUse) {
         Log::Warning("audio: another AudioSystem holds the sound device; this one runs silent");
         output = std::make_unique<SilentOutput>();

@@ -9,6 +9,8 @@
 //              the device at a time; a second one runs silent.
 //   Headless   No SDL audio at all; records every play and stop in a trace so
 //              tests can assert what was heard. Decodes WAV only.
+//   Silent     No SDL audio and no trace: the bookkeeping alone, for measuring
+//              it. Decodes WAV only.
 //
 // Timing is the same for all outputs: a sound lasts its clip's length divided
 // by its pitch, so IsPlaying and Time are deterministic under a fixed frame step.
@@ -43,7 +45,7 @@ struct AudioEvent {
 
 class AudioSystem : public FrameSystem {
 public:
-    enum class Backend { Sdl, Headless };
+    enum class Backend { Sdl, Headless, Silent };
     class Output;
 
     /// Opening the device happens here; it never throws and never fails.

@@ -1,0 +1,70 @@
+// Playing an effect when every channel is busy: the channel search, cutting
+// off the oldest sound and starting the new one. Counts the heap allocations
+// each call makes on the calling thread, which should be none.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "allocation_counter.h"
+#include "app/modules.h"
+#include "engine/audio_system.h"
+#include "engine/world.h"
+#include "game/corsavo_audio_manager.h"
+
+namespace {
+
+const nlohmann::json FIRST_SCENE = nlohmann::json::parse(R"({"objects": [
+  {"name": "App", "components": [{"type": "ShellTestApp", "hasBackgroundMusic": true}]},
+  {"name": "AudioManager", "components": [{"type": "CorsavoAudioManager", "numCommonAudioChannels": 8,
+    "clipBoatFlip": {"asset": "sounds/boat_flip.wav"}, "clipWin": {"asset": "sounds/win.wav"},
+    "clipDeath": {"asset": "sounds/death.wav"}, "clipGameOver": {"asset": "sounds/game_over.wav"},
+    "clipShot": {"asset": "sounds/shot.wav"}, "backgroundIntroWaves": {"asset": "sounds/intro_waves.wav"}}]}
+]})");
+
+template <class Play>
+void PlayOnBusyChannels(benchmark::State& state, engine::AudioSystem::Backend backend, Play play) {
+    if (backend == engine::AudioSystem::Backend::Sdl) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioSystem audio(backend);
+    {
+        engine::World world;
+        RegisterAllComponents(world.Registry());
+        InstallHandOvers();
+        world.AddSystem(audio);
+        world.LoadSceneFromJson("Start", FIRST_SCENE, "scenes/Start.json");
+        world.Step(1.0 / 60);
+        CorsavoAudioManager* manager = CorsavoAudioManager::Instance();
+        // Fill every channel, and let each clip make its pitched copy once.
+        for (int i = 0; i < 16; ++i) play(*manager);
+        if (audio.PlayingCount() != 8) state.SkipWithError("the channels are not all busy");
+
+        allocation_counter::Start();
+        for (auto _ : state) play(*manager);
+        const long allocations = allocation_counter::Stop();
+        state.counters["allocs/call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        state.counters["playing"] = static_cast<double>(audio.PlayingCount());
+        world.RemoveSystem(audio);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+void PlayShot(CorsavoAudioManager&) { CorsavoAudioManager::PlayShot(); }
+void PlayElement(CorsavoAudioManager& manager) { manager.PlaySoundEffect(*manager.FindAudioElementById("Death")); }
+
+void BM_PlaySoundEffectBusyChannels(benchmark::State& state) {
+    PlayOnBusyChannels(state, engine::AudioSystem::Backend::Silent, PlayElement);
+}
+BENCHMARK(BM_PlaySoundEffectBusyChannels);
+
+void BM_PlayShotByIdBusyChannels(benchmark::State& state) {
+    PlayOnBusyChannels(state, engine::AudioSystem::Backend::Silent, PlayShot);
+}
+BENCHMARK(BM_PlayShotByIdBusyChannels);
+
+void BM_PlayShotByIdBusyChannelsWithMixer(benchmark::State& state) {
+    PlayOnBusyChannels(state, engine::AudioSystem::Backend::Sdl, PlayShot);
+}
+BENCHMARK(BM_PlayShotByIdBusyChannelsWithMixer);
+
+}  // namespace
