@@ -104,6 +104,19 @@ if command -v xvfb-run >/dev/null 2>&1; then
     [ -s "$work/window.png" ] && [ "$(size "$work/window.png")" = "1280 720" ] || fail "window screenshot missing or not 1280 x 720"
     expect_code 1 "unwritable window screenshot" xvfb-run -a -s "-screen 0 1280x720x24" \
         "$corsavo" --frames 3 --data-dir "$data" --screenshot "$work/no/such/folder/shot.png"
+    # The first screen's music reaches the sound device: SDL's disk driver writes
+    # what the mixer hears, 16-bit stereo, and two seconds of it are not silent.
+    # The volume settles at its target within the first second.
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" expect_code 0 "window run with sound" \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$corsavo" --frames 120 --data-dir "$work/sound-data"
+    rms=$(od -An -td2 -v "$work/sound.raw" 2>/dev/null | awk '{ for (i = 1; i <= NF; i++) { s += $i * $i; n++ } }
+        END { if (n == 0) print 0; else printf "%d", sqrt(s / n) }')
+    [ "${rms:-0}" -gt 300 ] || fail "the first screen is silent on the sound device (RMS $rms of 32767)"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/quiet.raw" expect_code 0 "window run with sound off" \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$corsavo" --frames 60 --data-dir "$work/quiet-data" --pref settings/sound=no
+    loud=$(od -An -td2 -v "$work/quiet.raw" 2>/dev/null | awk '{ for (i = 1; i <= NF; i++) if ($i != 0) n++ } END { print n + 0 }')
+    [ -s "$work/quiet.raw" ] || fail "the run with sound off wrote nothing to the sound device"
+    [ "$loud" -eq 0 ] || fail "with sound off the device still played $loud samples"
     export ASAN_OPTIONS="${ASAN_OPTIONS%:detect_leaks=0}"
 else
     fail "xvfb-run is missing (it comes with the xvfb package of scripts/packages.txt)"
