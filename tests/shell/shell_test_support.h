@@ -52,6 +52,7 @@ public:
     }
     bool ShouldFadeInAllSceneTransitions() const override { return fadeAll; }
     bool ShouldMakeVideoSimulations() const override { return makeVideoSimulations; }
+    bool HasAmbientSounds() const override { return hasAmbientSounds; }
     std::string GetAppColor() const override { return appColor; }
     std::string GetAndroidPackageName() const override { return "com.example.shell"; }
 
@@ -59,6 +60,7 @@ public:
         ZorvikApp::Describe(type);
         type.Field("fadeAll", &RecordingApp::fadeAll)
             .Field("makeVideoSimulations", &RecordingApp::makeVideoSimulations)
+            .Field("hasAmbientSounds", &RecordingApp::hasAmbientSounds)
             .Field("appColor", &RecordingApp::appColor);
     }
 
@@ -68,6 +70,7 @@ public:
     int resolutionChanges = 0;
     bool fadeAll = false;
     bool makeVideoSimulations = false;
+    bool hasAmbientSounds = false;
     std::string appColor = std::string(APP_COLOR);
 };
 

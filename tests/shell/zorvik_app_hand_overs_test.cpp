@@ -1,6 +1,7 @@
 // The first-time initialisation's hand-overs to the subsystems built on the
 // shell: each missing one is logged and skipped; provided ones are called in
 // the initialisation's order with what they need.
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
@@ -124,6 +125,21 @@ TEST_F(ZorvikAppHandOvers, ProvidedOnesRunInInitialisationOrder) {
     EXPECT_EQ(app.Language(), ZorvikLanguage::Spanish);
     EXPECT_EQ(shell.world.Prefs().GetString("settings/language"), "es");
     EXPECT_EQ(capture.Count("ZorvikApp: no "), 0);
+}
+
+TEST_F(ZorvikAppHandOvers, AScreenStartHandsTheSceneToTheAudioManagerInAppsWithAmbientSounds) {
+    ProvideAll();
+    shell.Load("Start", {{"objects", {AppObject({{"hasAmbientSounds", true}}), ScreenCanvas()}}});
+    shell.Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "audio.SceneStarted"), 1);
+}
+
+TEST_F(ZorvikAppHandOvers, AppsWithoutAmbientSoundsDoNotHandTheSceneOver) {
+    ProvideAll();
+    shell.Load("Start", {{"objects", {AppObject(), ScreenCanvas()}}});
+    shell.Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "audio.SceneStarted"), 0);
+    EXPECT_NE(RecordingApp::Instance()->CurrentInterfaceScene(), nullptr) << "the screen did start";
 }
 
 TEST_F(ZorvikAppHandOvers, LanguageSetterWritesTheCodeItIsGiven) {
