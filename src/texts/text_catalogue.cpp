@@ -116,6 +116,10 @@ std::string ParseTemplate(std::string_view text, Template& out) {
         out.plain = pieces.empty() ? std::string() : std::move(pieces[0].value);
         out.pieces.clear();
     } else {
+        out.literalSize = 0;
+        for (const Piece& piece : pieces) {
+            if (piece.kind == PieceKind::Literal) out.literalSize += piece.value.size();
+        }
         out.pieces = std::move(pieces);
     }
     return "";

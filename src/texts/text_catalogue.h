@@ -36,6 +36,8 @@ public:
     struct Template {
         std::string plain;
         std::vector<Piece> pieces;
+        /// Bytes of the literal pieces, so a lookup can reserve its result once.
+        size_t literalSize = 0;
         bool IsPlain() const { return pieces.empty(); }
     };
 

@@ -26,6 +26,8 @@ int LocalYear() {
 std::string Fill(const TextCatalogue::Template& text, const ZorvikApp& app) {
     if (text.IsPlain()) return text.plain;
     std::string out;
+    // Room for the literals and a typical value or two, so most rows grow the string once.
+    out.reserve(text.literalSize + 32);
     for (const TextCatalogue::Piece& piece : text.pieces) {
         switch (piece.kind) {
             case TextCatalogue::PieceKind::Literal: out += piece.value; break;
