@@ -1,6 +1,8 @@
 // The label component: a scene label with a TextProvider shows its catalogue
 // text before the first frame it is drawn in, switches when the language
 // reload calls UpdateText, and an object without a label is left alone.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
@@ -65,6 +67,29 @@ TEST_F(TextLabelTest, WithoutALabelItDoesNothing) {
     Provider("Bare").UpdateText();
     EXPECT_EQ(texts.world.FindRoot("Canvas")->FindChild("Bare")->GetComponent<engine::Text>(), nullptr);
     for (const auto& e : log.Entries()) EXPECT_NE(e.level, engine::Log::Level::Error) << e.message;
+}
+
+}  // namespace
+
+namespace {
+
+// The sampler scene used to look at every script on screen: all its labels
+// find a text, so a screenshot of it shows the catalogue, not blanks.
+TEST(TextSamplerSceneTest, EveryLabelShowsACatalogueText) {
+    std::ifstream in(std::string(CORSAVO_TEST_DATA) + "/texts/scenes/TextSampler.json");
+    ASSERT_TRUE(in) << "no sampler scene";
+    Json scene = Json::parse(in);
+    CatalogueScope shipped;
+    TextsWorld texts(ZorvikLanguage::Hindi);
+    texts.App().texts["TutorialRedCross"] = "the game's text";
+    texts.Load(scene);
+    texts.world.Step(TextsWorld::FRAME);
+    int labels = 0;
+    for (TextProvider* provider : texts.world.FindAll<TextProvider>()) {
+        ++labels;
+        EXPECT_FALSE(provider->GetComponent<engine::Text>()->GetText().empty()) << provider->IdText();
+    }
+    EXPECT_GE(labels, 10);
 }
 
 }  // namespace
