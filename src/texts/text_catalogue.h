@@ -2,6 +2,11 @@
 // with an English text and the texts of the languages that have their own.
 // Cells are templates whose placeholders (app name, links, other rows...) are
 // filled at lookup time by TextProvider; AppTextProvider keeps plain texts.
+//
+// A file is {"rows": [ROW...]}, a row {"id": ID, "texts": {CODE: TEXT...}}
+// with an optional "kind": "consent", whose texts are objects of the parts
+// "personalized", "nonpersonalized", "unknown" and "change". CODE is the code
+// ZorvikLanguageTools writes ("en", "es", "zhHans"...); "en" is required.
 #pragma once
 
 #include <array>
