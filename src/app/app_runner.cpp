@@ -23,6 +23,10 @@
 #include "engine/ui_system.h"
 #include "engine/sdl_window.h"
 #include "engine/world.h"
+#include "game/app_text_provider.h"
+#include "shell/shell_test_app.h"
+#include "shell/zorvik_app.h"
+#include "texts/text_provider.h"
 
 namespace {
 
@@ -72,6 +76,48 @@ void PrintPrefs(const engine::PrefStore& store) {
     }
 }
 
+/// Switches the running app to `language` and shows every label in it, as a
+/// choice on the settings screen does.
+void SwitchLanguage(engine::World& world, ZorvikLanguage language) {
+    ZorvikApp* app = ZorvikApp::Instance();
+    if (app == nullptr) {
+        engine::Log::Error("--language: the first scene holds no application object");
+        return;
+    }
+    app->SetLanguage(language);
+    for (TextProvider* text : world.FindAll<TextProvider>()) text->UpdateText();
+}
+
+/// Both text layers, read once for the process; answers whether they read cleanly.
+bool LoadTexts() {
+    bool general = TextProvider::LoadCatalogue().empty();
+    bool game = AppTextProvider::LoadTexts().empty();
+    return general && game;
+}
+
+/// Prints one catalogue text, looked up as a label in the first scene would.
+/// Exit code 1 when a text file is broken (its faults are on stderr).
+int PrintText(const Options& options) {
+    engine::Log::SetStderrLevel(engine::Log::Level::Warning);
+    engine::World::Config config;
+    if (!options.assetDir.empty()) config.assetDir = options.assetDir;
+    engine::World world(config);
+    RegisterAllComponents(world.Registry());
+    if (!LoadTexts()) return 1;
+    if (world.LoadSceneNow(FIRST_SCENE)) return 1;
+    world.Step(0);  // the application object's first-time initialisation
+    ZorvikApp* app = ZorvikApp::Instance();
+    if (app == nullptr) {
+        std::fprintf(stderr, "corsavo: --text: the first scene holds no application object\n");
+        return 1;
+    }
+    app->SetLanguage(options.language.value_or(ZorvikLanguage::English));
+    std::string text = TextProvider::GetText(*options.textId);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
+
 /// Steps frames until the frame count is reached or the player quits.
 int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& platform, const Options& options) {
     if (world.LoadSceneNow(FIRST_SCENE)) return 1;
@@ -94,6 +140,8 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
             last = now;
         }
         world.Step(seconds);
+        // After the first frame the app has run its start-up, which would set its own language.
+        if (frame == 0 && options.language) SwitchLanguage(world, *options.language);
         if (frame == 0) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - START).count();
             engine::Log::Info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
@@ -116,6 +164,10 @@ int RunApp(const Options& options) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    // Until the game brings its own application class, the stand-in app of the
+    // first scene hands the game's texts over from here.
+    ShellTestApp::AppTextSource = &AppTextProvider::GetAppSpecificText;
+    if (options.textId) return PrintText(options);
     std::string dataDir = PrepareDataDir(options);
     if (dataDir.empty()) return 1;
     engine::Log::OpenFile(dataDir + LOG_FILE);
@@ -165,6 +217,7 @@ int RunApp(const Options& options) {
     engine::World world(config);
     RegisterAllComponents(world.Registry());
     InstallHandOvers();
+    LoadTexts();  // a broken file is logged with its place and leaves its rows out; the run goes on
 
     // Systems in the order the frame calls them: the window's input first, its
     // presentation after the drawing.

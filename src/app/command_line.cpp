@@ -2,6 +2,8 @@
 // "--flag=VALUE"; a bad value is reported with the flag and the value.
 #include "app/command_line.h"
 
+#include "shell/zorvik_language_tools.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -44,6 +46,16 @@ std::string LanguageNames() {
         names += engine::SystemLanguageName(static_cast<engine::SystemLanguage>(i));
     }
     return names;
+}
+
+/// Every code --language takes: the written codes, "en" and the old "zh".
+std::string LanguageCodes() {
+    std::string codes = "en";
+    for (int i = 0; i < static_cast<int>(ZorvikLanguage::Unknown); ++i) {
+        std::string code = ZorvikLanguageTools::LanguageToString(static_cast<ZorvikLanguage>(i), "");
+        if (!code.empty()) codes += ", " + code;
+    }
+    return codes + ", zh";
 }
 
 }  // namespace
@@ -120,6 +132,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             auto language = engine::SystemLanguageFromName(v);
             if (!language) return fail("--system-language: " + Quote(v) + " is not one of " + LanguageNames());
             o.systemLanguage = language;
+        } else if (flag == "--text") {
+            if (!value(v) || v.empty()) return fail("--text needs a text id");
+            o.textId = v;
+        } else if (flag == "--language") {
+            if (!value(v)) return fail("--language needs a language code");
+            // Reading a stored code turns anything unknown into English; a typo
+            // on the command line should not pass for English.
+            ZorvikLanguage language = ZorvikLanguageTools::StringToLanguage(v, ZorvikLanguage::Unknown);
+            if (v != "en" && language == ZorvikLanguage::Unknown) {
+                return fail("--language: " + Quote(v) + " is not one of the language codes " + LanguageCodes());
+            }
+            o.language = v == "en" ? ZorvikLanguage::English : language;
         } else {
             return fail("unknown option " + Quote(args[i]));
         }
@@ -145,6 +169,9 @@ std::string UsageText() {
   --pref KEY=TEXT         store a text preference before the run
   --pref-int KEY=N        store a whole-number preference before the run
   --system-language NAME  act as if the system language were NAME (English, Spanish, ...)
+  --text ID               print the catalogue text ID (in --language, default en) and exit
+  --language CODE         the language of --text; in a run, the app switches to CODE
+                          once it has started, as if chosen in the settings (en, es, ru, ja, ...)
   -h, --help              show this text
 
 exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/system_language.h"
+#include "shell/zorvik_language.h"
 
 struct Options {
     bool headless = false;
@@ -24,6 +25,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> textPrefs;
     std::vector<std::pair<std::string, int32_t>> intPrefs;
     std::optional<engine::SystemLanguage> systemLanguage;
+    std::optional<std::string> textId;             // print this catalogue text and exit
+    std::optional<ZorvikLanguage> language;        // of --text; in a run, switched to after start-up
 };
 
 struct ParseResult {

@@ -94,6 +94,32 @@ std::string EncodeUtf8(char32_t cp) {
     return s;
 }
 
+/// The script HarfBuzz must shape `text` as: without it SDL_ttf shapes with an
+/// unknown script, which leaves Indic vowel signs unordered and conjuncts
+/// apart. Pieces are split by font, so the first letter of a listed script
+/// speaks for the piece; "Zyyy" (common) for everything else.
+namespace {
+
+const char* ShapingScript(const std::string& text) {
+    struct Range {
+        char32_t first;
+        char32_t last;
+        const char* script;
+    };
+    static constexpr Range RANGES[] = {
+        {0x0900, 0x097F, "Deva"}, {0x0980, 0x09FF, "Beng"}, {0x0E00, 0x0E7F, "Thai"},
+        {0x1100, 0x11FF, "Hang"}, {0xAC00, 0xD7AF, "Hang"},
+    };
+    for (char32_t cp : DecodeUtf8(text)) {
+        for (const Range& r : RANGES) {
+            if (cp >= r.first && cp <= r.last) return r.script;
+        }
+    }
+    return "Zyyy";
+}
+
+}  // namespace
+
 TextRenderer::TextRenderer() {
     TTF_Init();  // counted, so each renderer's TTF_Quit leaves the others working
     if (liveRenderers++ == 0) FcInit();
@@ -179,6 +205,7 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRu
         }
         for (auto& p : pieces) {
             int h = 0;
+            TTF_SetFontScriptName(p.font, ShapingScript(p.text));
             TTF_SizeUTF8(p.font, p.text.c_str(), &p.width, &h);
         }
         return pieces;
@@ -258,6 +285,7 @@ SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const Tex
                                                           : width - line.width;
         for (const auto& piece : line.pieces) {
             SDL_Color c{ChannelByte(piece.color.r), ChannelByte(piece.color.g), ChannelByte(piece.color.b), ChannelByte(piece.color.a)};
+            TTF_SetFontScriptName(piece.font, ShapingScript(piece.text));
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), c)) {
                 // Pieces in other fonts sit on the same baseline.
                 SDL_Rect dst{x, static_cast<int>(li) * lineSkip + ascent - TTF_FontAscent(piece.font), s->w, s->h};

@@ -16,8 +16,11 @@ public:
     void GetShareInfo(const std::string& result, std::string& shareText, std::string& appName) const override;
     std::vector<AboutBlock> GetAppAboutBlocks() const override { return {}; }
     std::string GetSceneToReturnFromAbout() const override { return std::string(START_SCENE_NAME); }
-    /// Apps without texts of their own answer the id itself, so a missing text shows up.
-    std::string GetAppText(const std::string& id) const override { return id; }
+    /// Stand-in for the game's application class, which will answer GetAppText
+    /// itself: until it does, start-up points this at the game's text layer.
+    /// Unset, the id itself is answered, so a missing text shows up.
+    static inline std::string (*AppTextSource)(const std::string& id) = nullptr;
+    std::string GetAppText(const std::string& id) const override { return AppTextSource ? AppTextSource(id) : id; }
     void GetFeedbackInfo(std::string& idTextMainDescription) const override { idTextMainDescription.clear(); }
     std::string GetAppUrlPart() const override { return std::string(APP_URL_PART); }
     int32_t GetCurrentPrivacyPolicyVersion() const override { return 1; }

@@ -63,6 +63,30 @@ INSTANTIATE_TEST_SUITE_P(
                             "--pref-int: \"k=99999999999\": \"99999999999\" is not a 32-bit whole number"},
                     BadLine{{"--headless=yes"}, "--headless takes no value"}));
 
+TEST(CommandLineTest, TextAndLanguage) {
+    ParseResult r = ParseCommandLine({"--text", "SettingsTitle", "--language=zhHant"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.textId, "SettingsTitle");
+    EXPECT_EQ(r.options.language, ZorvikLanguage::TraditionalChinese);
+    const std::pair<const char*, ZorvikLanguage> codes[] = {
+        {"en", ZorvikLanguage::English}, {"es", ZorvikLanguage::Spanish}, {"zh", ZorvikLanguage::SimplifiedChinese},
+        {"no", ZorvikLanguage::Norwegian}, {"uk", ZorvikLanguage::Ukrainian}, {"bn", ZorvikLanguage::Bengali}};
+    for (const auto& [code, language] : codes) EXPECT_EQ(ParseCommandLine({"--language", code}).options.language, language) << code;
+    EXPECT_FALSE(ParseCommandLine({}).options.textId);
+    EXPECT_FALSE(ParseCommandLine({}).options.language);
+}
+
+TEST(CommandLineTest, ALanguageCodeIsExactAndAnUnknownOneListsTheKnownOnes) {
+    for (const char* bad : {"ES", "eng", "Spanish", "lv", ""}) {
+        std::string error = ParseCommandLine({"--language", bad}).error;
+        EXPECT_EQ(error.rfind("--language: \"" + std::string(bad) + "\" is not one of the language codes en, bn, bg, ca, zhHans", 0), 0u)
+            << error;
+    }
+    EXPECT_EQ(ParseCommandLine({"--language"}).error, "--language needs a language code");
+    EXPECT_EQ(ParseCommandLine({"--text"}).error, "--text needs a text id");
+    EXPECT_EQ(ParseCommandLine({"--text="}).error, "--text needs a text id");
+}
+
 TEST(CommandLineTest, AnUnknownLanguageListsTheKnownOnes) {
     std::string error = ParseCommandLine({"--system-language", "spanish"}).error;
     EXPECT_EQ(error.rfind("--system-language: \"spanish\" is not one of Afrikaans, Arabic", 0), 0u) << error;

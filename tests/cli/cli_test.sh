@@ -81,6 +81,33 @@ expect_line "$work/err" '\-\-system-language: "Klingon" is not one of' "bad lang
 expect_code 0 "help" "$corsavo" --help
 expect_line "$work/out" '^usage: corsavo' "help text"
 
+# Catalogue texts for translators: the language's own text, the English one
+# where it has none, the game's texts below the general ones, and the faults of
+# a broken catalogue with the file and the row.
+expect_code 0 "--text" "$corsavo" --text SettingsTitle --language fr
+[ "$(cat "$work/out")" = "Paramètres" ] || fail "--text SettingsTitle in fr: got '$(cat "$work/out")'"
+"$corsavo" --text FeedbackRateDesc --language ko >"$work/out"
+expect_line "$work/out" '^Would you like to rate the app in Google Play\?' "Korean rate request is English"
+"$corsavo" --text TutorialRedCross --language es >"$work/out"
+expect_line "$work/out" '^Debes llegar a la cruz' "the game's Spanish text"
+"$corsavo" --text AppFeedbackSubject --language ja >"$work/out"
+[ "$(cat "$work/out")" = "Corsavoについて" ] || fail "Japanese subject: got '$(cat "$work/out")'"
+"$corsavo" --text SettingsTitle >"$work/out"
+[ "$(cat "$work/out")" = "Settings" ] || fail "--text without --language is English: got '$(cat "$work/out")'"
+expect_code 2 "bad --language" "$corsavo" --text SettingsTitle --language ES
+expect_line "$work/err" '\-\-language: "ES" is not one of the language codes' "bad language code message"
+broken=$work/broken-texts
+mkdir -p "$broken"
+cp -r "$(dirname "$0")/../../assets/." "$broken/"
+sed -i '0,/"fr": "Paramètres"/s//"fr": "Param{ètres"/' "$broken/texts/catalogue.json"
+expect_code 1 "broken catalogue" "$corsavo" --text SettingsTitle --assets "$broken"
+expect_line "$work/err" 'texts/catalogue.json: /rows/0/texts/fr: row "SettingsTitle": a "\{" without its "\}"' "broken catalogue message"
+expect_code 0 "a run with a broken catalogue goes on" "$corsavo" --headless --frames 3 --data-dir "$data" --assets "$broken"
+expect_line "$work/err" 'texts/catalogue.json: /rows/0/texts/fr' "a run reports the broken catalogue"
+rm "$broken/texts/catalogue.json"
+expect_code 1 "missing catalogue" "$corsavo" --text SettingsTitle --assets "$broken"
+expect_line "$work/err" 'texts/catalogue.json: cannot open' "missing catalogue message"
+
 # A data folder that cannot be made, and a screenshot that cannot be written.
 touch "$work/file"
 expect_code 1 "unusable data folder" "$corsavo" --headless --frames 1 --data-dir "$work/file/data"
