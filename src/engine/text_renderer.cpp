@@ -118,6 +118,61 @@ const char* ShapingScript(const std::string& text) {
     return "Zyyy";
 }
 
+// Line breaking. Chinese and Japanese are written without spaces, so a line
+// may end after any of their characters, but not before a closing mark or
+// after an opening one. Scripts such as Thai leave word breaks to a
+// dictionary; a word too long for a line of its own is broken between
+// characters, never before a combining sign or after a virama.
+
+bool IsCjk(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x303F) ||  // radicals, CJK punctuation
+           (cp >= 0x3040 && cp <= 0x30FF) ||  // kana
+           (cp >= 0x3100 && cp <= 0x31FF) ||  // bopomofo, kana extensions
+           (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
+           (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+bool IsClosingMark(char32_t cp) {
+    static constexpr char32_t MARKS[] = {U'。', U'、', U'，', U'．', U'：', U'；', U'！', U'？', U'）', U'」', U'』',
+                                         U'》', U'〉', U'】', U'〕', U'”', U'’', U'ー', U'ぁ', U'ぃ', U'ぅ', U'ぇ',
+                                         U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ',
+                                         U'ャ', U'ュ', U'ョ', U'・', U'!', U'?', U'.', U',', U':', U';', U')'};
+    for (char32_t m : MARKS) {
+        if (cp == m) return true;
+    }
+    return false;
+}
+
+bool IsOpeningMark(char32_t cp) {
+    static constexpr char32_t MARKS[] = {U'（', U'「', U'『', U'《', U'〈', U'【', U'〔', U'“', U'‘', U'('};
+    for (char32_t m : MARKS) {
+        if (cp == m) return true;
+    }
+    return false;
+}
+
+/// A combining sign or joiner that belongs to the letter before it.
+bool JoinsPrevious(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0900 && cp <= 0x0903) || (cp >= 0x093A && cp <= 0x094F) ||
+           (cp >= 0x0951 && cp <= 0x0957) || cp == 0x0962 || cp == 0x0963 || (cp >= 0x0981 && cp <= 0x0983) ||
+           (cp >= 0x09BC && cp <= 0x09D7 && cp != 0x09BD) || cp == 0x09E2 || cp == 0x09E3 || cp == 0x0E31 ||
+           (cp >= 0x0E33 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E) || cp == 0x200C || cp == 0x200D ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x3099 || cp == 0x309A;
+}
+
+/// A virama joins the next letter into a conjunct.
+bool JoinsNext(char32_t cp) { return cp == 0x094D || cp == 0x09CD || cp == 0x200D; }
+
+/// Whether a line may end between `before` and `after` (neither a space or line break).
+bool CanBreakBetween(char32_t before, char32_t after) {
+    if (!IsCjk(before) && !IsCjk(after)) return false;
+    return !IsClosingMark(after) && !IsOpeningMark(before) && !JoinsPrevious(after);
+}
+
+/// Whether a word too long for a line may be cut between `before` and `after`.
+bool CanCutBetween(char32_t before, char32_t after) { return !JoinsPrevious(after) && !JoinsNext(before); }
+
 }  // namespace
 
 TextRenderer::TextRenderer() {
@@ -216,7 +271,13 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRu
         return w;
     };
 
+    auto isSpace = [&](size_t k) { return glyphs[k].cp == U' ' || glyphs[k].cp == U'\n'; };
     std::vector<Line> lines(1);
+    auto append = [&](std::vector<Piece>& pieces) {
+        Line& line = lines.back();
+        for (auto& p : pieces) line.pieces.push_back(std::move(p));
+        line.width = widthOf(line.pieces);
+    };
     size_t i = 0;
     while (i < glyphs.size()) {
         if (glyphs[i].cp == U'\n') {
@@ -224,23 +285,45 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRu
             ++i;
             continue;
         }
-        // A word and the spaces that follow it.
-        size_t end = i;
-        while (end < glyphs.size() && glyphs[end].cp != U' ' && glyphs[end].cp != U'\n') ++end;
-        size_t wordEnd = end;
+        // A word (up to a space, or to where a line may end inside a run of
+        // Chinese or Japanese) and the spaces that follow it.
+        size_t wordEnd = i + 1;
+        while (wordEnd < glyphs.size() && !isSpace(wordEnd) &&
+               !CanBreakBetween(glyphs[wordEnd - 1].cp, glyphs[wordEnd].cp)) {
+            ++wordEnd;
+        }
+        size_t end = wordEnd;
         while (end < glyphs.size() && glyphs[end].cp == U' ') ++end;
         std::vector<Piece> word = makePieces(i, wordEnd);
         int wordWidth = widthOf(word);
-        Line* line = &lines.back();
-        if (style.wrapWidth > 0 && !line->pieces.empty() && line->width + wordWidth > style.wrapWidth) {
+        if (style.wrapWidth > 0 && !lines.back().pieces.empty() && lines.back().width + wordWidth > style.wrapWidth) {
             lines.emplace_back();
-            line = &lines.back();
+        }
+        // A word wider than a whole line goes on in pieces, each as long as fits.
+        size_t from = i;
+        while (style.wrapWidth > 0 && wordWidth > style.wrapWidth && wordEnd - from > 1) {
+            size_t cut = from;
+            for (size_t k = from + 1; k < wordEnd; ++k) {
+                if (!CanCutBetween(glyphs[k - 1].cp, glyphs[k].cp)) continue;
+                if (widthOf(makePieces(from, k)) > style.wrapWidth) break;
+                cut = k;
+            }
+            if (cut == from) {
+                // Not even one cluster fits: take the first one anyway.
+                cut = from + 1;
+                while (cut < wordEnd && !CanCutBetween(glyphs[cut - 1].cp, glyphs[cut].cp)) ++cut;
+                if (cut == wordEnd) break;
+            }
+            std::vector<Piece> head = makePieces(from, cut);
+            append(head);
+            lines.emplace_back();
+            from = cut;
+            word = makePieces(from, wordEnd);
+            wordWidth = widthOf(word);
         }
         std::vector<Piece> spaces = makePieces(wordEnd, end);
-        for (auto* part : {&word, &spaces}) {
-            for (auto& p : *part) line->pieces.push_back(std::move(p));
-        }
-        line->width = widthOf(line->pieces);
+        append(word);
+        append(spaces);
         i = end;
     }
     // Trailing spaces do not count for alignment.
@@ -261,6 +344,17 @@ std::pair<int, int> TextRenderer::Measure(const std::vector<ColoredRun>& runs, c
     int width = 0;
     for (const auto& l : lines) width = std::max(width, l.width);
     return {width, static_cast<int>(lines.size()) * TTF_FontLineSkip(primary)};
+}
+
+std::vector<std::string> TextRenderer::LineTexts(const std::vector<ColoredRun>& runs, const TextStyle& style) {
+    std::string file = PrimaryFile(style);
+    if (file.empty()) return {};
+    std::vector<std::string> out;
+    for (const auto& line : Layout(runs, style, file)) {
+        out.emplace_back();
+        for (const auto& piece : line.pieces) out.back() += piece.text;
+    }
+    return out;
 }
 
 SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const TextStyle& style) {

@@ -1,5 +1,7 @@
 // Lays out and draws text with SDL_ttf (HarfBuzz shaping): runs of coloured
-// text, wrapped to a width and aligned per line. Characters the chosen font
+// text, wrapped to a width and aligned per line. Lines end at spaces, and
+// between the characters of Chinese and Japanese (not before a closing mark);
+// a word wider than the whole width is cut between its letters. Characters the chosen font
 // lacks are drawn with a system font that has them, found through fontconfig,
 // so no script shows empty boxes. Owned by the UI renderer; main thread only.
 #pragma once
@@ -44,6 +46,8 @@ public:
     SDL_Surface* Render(const std::vector<ColoredRun>& runs, const TextStyle& style);
     /// Width and height the text would take, in pixels.
     std::pair<int, int> Measure(const std::vector<ColoredRun>& runs, const TextStyle& style);
+    /// The text of each laid-out line, without its trailing spaces.
+    std::vector<std::string> LineTexts(const std::vector<ColoredRun>& runs, const TextStyle& style);
 
     /// The file of a system font that has this character, "" when none has.
     std::string FallbackFontFor(char32_t codepoint);

@@ -36,15 +36,46 @@ TEST(TextRendererTest, WrapsAtTheWidthAndKeepsLinesTogether) {
     auto [w2, h2] = text.Measure(runs, style);
     EXPECT_LE(w2, w1 / 2);
     EXPECT_GE(h2, 2 * h1);
-    // A word longer than the width gets a line of its own rather than vanishing.
+    // Narrower than any letter: every letter still shows, one a line.
     style.wrapWidth = 5;
     auto [w3, h3] = text.Measure(runs, style);
     EXPECT_GT(w3, 5);
-    EXPECT_EQ(h3, 6 * h1);
+    EXPECT_EQ(h3, 22 * h1);
     // Line breaks in the text are kept.
     style.wrapWidth = 0;
     EXPECT_EQ(text.Measure({{"a\nb\nc", {}}}, style).second, 3 * h1);
 }
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    const char* widthOf;  // the wrap width is the width of this text
+    std::vector<std::string> lines;
+};
+
+class TextWrap : public testing::TestWithParam<WrapCase> {};
+
+TEST_P(TextWrap, EndsLinesWhereTheScriptAllows) {
+    engine::TextRenderer text;
+    engine::TextStyle style{FONTS + "OpenSans-Regular.ttf", 20, 0, engine::TextStyle::Align::Left};
+    style.wrapWidth = text.Measure({{GetParam().widthOf, {}}}, style).first;
+    EXPECT_EQ(text.LineTexts({{GetParam().text, {}}}, style), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextWrap,
+    testing::Values(
+        WrapCase{"Spaces", "one two three", "one two", {"one two", "three"}},
+        // Japanese has no spaces: any character may end a line...
+        WrapCase{"Japanese", "私たちはもっと良い", "私たちは", {"私たちは", "もっと良", "い"}},
+        // ...but a closing mark stays with the character it closes.
+        WrapCase{"ClosingMark", "良いアプリです。次", "良いアプリです", {"良いアプリで", "す。次"}},
+        WrapCase{"MixedLatinAndKana", "Google Playで評価", "Google Playで", {"Google Playで", "評価"}},
+        // A word wider than the line is cut rather than running off the edge.
+        WrapCase{"LongWord", "abcdefghij", "abcdef", {"abcdef", "ghij"}},
+        // Thai has no spaces between words; the cut never strands a vowel or tone mark.
+        WrapCase{"ThaiMarks", "ที่นี่ที่นี่", "ที่นี่", {"ที่นี่", "ที่นี่"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextRendererTest, EachRunKeepsItsColour) {
     engine::TextRenderer text;
