@@ -326,11 +326,31 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::vector<ColoredRu
         append(spaces);
         i = end;
     }
-    // Trailing spaces do not count for alignment.
     for (auto& line : lines) {
+        // Trailing spaces do not count for alignment.
         while (!line.pieces.empty() && line.pieces.back().text.find_first_not_of(' ') == std::string::npos) {
             line.pieces.pop_back();
         }
+        // Neighbours in the same font and colour are drawn as one, so a line of
+        // Chinese is one shaped string, not one per character.
+        std::vector<Piece> merged;
+        bool changed = false;
+        for (auto& p : line.pieces) {
+            if (!merged.empty() && merged.back().font == p.font && merged.back().color == p.color) {
+                merged.back().text += p.text;
+                changed = true;
+            } else {
+                merged.push_back(std::move(p));
+            }
+        }
+        if (changed) {
+            for (auto& p : merged) {
+                int h = 0;
+                TTF_SetFontScriptName(p.font, ShapingScript(p.text));
+                TTF_SizeUTF8(p.font, p.text.c_str(), &p.width, &h);
+            }
+        }
+        line.pieces = std::move(merged);
         line.width = widthOf(line.pieces);
     }
     return lines;

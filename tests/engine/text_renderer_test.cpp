@@ -27,6 +27,18 @@ bool HasColour(SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b) {
     return false;
 }
 
+/// The summed opacity of every pixel: how much ink the text put down.
+long Ink(SDL_Surface* s) {
+    long ink = 0;
+    auto* pixels = static_cast<Uint32*>(s->pixels);
+    for (int i = 0; i < s->w * s->h; ++i) {
+        Uint8 pr, pg, pb, pa;
+        SDL_GetRGBA(pixels[i], s->format, &pr, &pg, &pb, &pa);
+        ink += pa;
+    }
+    return ink;
+}
+
 TEST(TextRendererTest, WrapsAtTheWidthAndKeepsLinesTogether) {
     engine::TextRenderer text;
     engine::TextStyle style{FONTS + "OpenSans-Regular.ttf", 20, 0, engine::TextStyle::Align::Left};
@@ -90,13 +102,18 @@ TEST(TextRendererTest, EachRunKeepsItsColour) {
 TEST(TextRendererTest, BoldAndItalicRunsAreDrawnInTheirStyle) {
     engine::TextRenderer text;
     engine::TextStyle style{FONTS + "OpenSans-Regular.ttf", 30, 0, engine::TextStyle::Align::Left};
-    int plain = text.Measure({{"Ahoy there", {}}}, style).first;
-    int bold = text.Measure({{"Ahoy there", {}, true, false}}, style).first;
-    EXPECT_GT(bold, plain);
-    // A run of each style in one line: the styled part changes only its own width.
-    int mixed = text.Measure({{"Ahoy ", {}}, {"there", {}, true, false}}, style).first;
-    EXPECT_GT(mixed, plain);
-    EXPECT_LT(mixed, bold);
+    // Emboldening thickens the strokes: more ink, and a slightly wider line.
+    Surface plain(text.Render({{"Ahoy there", {1, 1, 1, 1}}}, style));
+    Surface bold(text.Render({{"Ahoy there", {1, 1, 1, 1}, true, false}}, style));
+    ASSERT_NE(plain.s, nullptr);
+    ASSERT_NE(bold.s, nullptr);
+    EXPECT_GT(bold.s->w, plain.s->w);
+    EXPECT_GT(Ink(bold.s), Ink(plain.s) * 11 / 10);
+    // A run of each style in one line: only the styled part is thicker.
+    Surface mixed(text.Render({{"Ahoy ", {1, 1, 1, 1}}, {"there", {1, 1, 1, 1}, true, false}}, style));
+    ASSERT_NE(mixed.s, nullptr);
+    EXPECT_GT(Ink(mixed.s), Ink(plain.s));
+    EXPECT_LT(Ink(mixed.s), Ink(bold.s));
     Surface italic(text.Render({{"Ahoy", {1, 1, 1, 1}, false, true}}, style));
     EXPECT_NE(italic.s, nullptr);
 }
