@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/world.h"
+#include "shell/shell_settings.h"
 #include "shell/zorvik_language_tools.h"
-#include "texts/text_settings.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ std::optional<ZorvikLanguage> LanguageOfKey(std::string_view key) {
 
 std::optional<std::string_view> Setting(std::string_view name) {
     static const std::map<std::string_view, std::string_view> SETTINGS{
-        {"APP_EMAIL", TextSettings::APP_EMAIL},
-        {"PUBLISHER_LEGAL_NAME", TextSettings::PUBLISHER_LEGAL_NAME},
-        {"URL_PRIVACY_GPGS", TextSettings::URL_PRIVACY_GPGS},
-        {"URL_QUENZO_PRIVACY_EN", TextSettings::URL_QUENZO_PRIVACY_EN},
-        {"URL_QUENZO_PRIVACY_ES", TextSettings::URL_QUENZO_PRIVACY_ES},
-        {"URL_QUENZO_PRIVACY_RU", TextSettings::URL_QUENZO_PRIVACY_RU},
-        {"URL_PRIVACY_AD_PROVIDERS", TextSettings::URL_PRIVACY_AD_PROVIDERS},
+        {"APP_EMAIL", ShellSettings::APP_EMAIL},
+        {"PUBLISHER_LEGAL_NAME", ShellSettings::PUBLISHER_LEGAL_NAME},
+        {"URL_PRIVACY_GPGS", ShellSettings::URL_PRIVACY_GPGS},
+        {"URL_QUENZO_PRIVACY_EN", ShellSettings::URL_QUENZO_PRIVACY_EN},
+        {"URL_QUENZO_PRIVACY_ES", ShellSettings::URL_QUENZO_PRIVACY_ES},
+        {"URL_QUENZO_PRIVACY_RU", ShellSettings::URL_QUENZO_PRIVACY_RU},
+        {"URL_PRIVACY_AD_PROVIDERS", ShellSettings::URL_PRIVACY_AD_PROVIDERS},
     };
     auto it = SETTINGS.find(name);
     if (it == SETTINGS.end()) return std::nullopt;

@@ -14,17 +14,17 @@
 #include "engine/data_error.h"
 #include "engine/handle.h"
 #include "engine/ui_text.h"
+#include "shell/shell_settings.h"
 #include "shell/zorvik_language.h"
 #include "texts/text_catalogue.h"
-#include "texts/text_settings.h"
 
 class TextProvider : public engine::Component {
 public:
-    static constexpr std::string_view URL_PRIVACY_GPGS = TextSettings::URL_PRIVACY_GPGS;
-    static constexpr std::string_view URL_QUENZO_PRIVACY_EN = TextSettings::URL_QUENZO_PRIVACY_EN;
-    static constexpr std::string_view URL_QUENZO_PRIVACY_ES = TextSettings::URL_QUENZO_PRIVACY_ES;
-    static constexpr std::string_view URL_QUENZO_PRIVACY_RU = TextSettings::URL_QUENZO_PRIVACY_RU;
-    static constexpr std::string_view URL_PRIVACY_AD_PROVIDERS = TextSettings::URL_PRIVACY_AD_PROVIDERS;
+    static constexpr std::string_view URL_PRIVACY_GPGS = ShellSettings::URL_PRIVACY_GPGS;
+    static constexpr std::string_view URL_QUENZO_PRIVACY_EN = ShellSettings::URL_QUENZO_PRIVACY_EN;
+    static constexpr std::string_view URL_QUENZO_PRIVACY_ES = ShellSettings::URL_QUENZO_PRIVACY_ES;
+    static constexpr std::string_view URL_QUENZO_PRIVACY_RU = ShellSettings::URL_QUENZO_PRIVACY_RU;
+    static constexpr std::string_view URL_PRIVACY_AD_PROVIDERS = ShellSettings::URL_PRIVACY_AD_PROVIDERS;
     /// The general catalogue, below the asset folders.
     static constexpr std::string_view CATALOGUE_FILE = "texts/catalogue.json";
 

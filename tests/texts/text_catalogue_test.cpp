@@ -104,7 +104,7 @@ TEST(TextCatalogueTest, TemplatesSplitIntoPiecesAndPlainTextsStayOneString) {
     EXPECT_EQ(mixed.pieces[3].kind, TextCatalogue::PieceKind::Link);
     EXPECT_EQ(mixed.pieces[3].value, "c d");
     EXPECT_EQ(mixed.pieces[4].kind, TextCatalogue::PieceKind::Literal);
-    EXPECT_EQ(mixed.pieces[4].value, std::string(TextSettings::APP_EMAIL));  // settings are filled in when read
+    EXPECT_EQ(mixed.pieces[4].value, std::string(ShellSettings::APP_EMAIL));  // settings are filled in when read
 }
 
 TEST(TextCatalogueTest, PlainFilesTakeBracesAsText) {

@@ -131,7 +131,7 @@ TEST_F(TextProviderTest, FeedbackSubjectPutsTheAppNameWhereTheLanguageDoes) {
 
 TEST_F(TextProviderTest, HelpRequestEndsWithTheAddressExceptWhereTheLanguageGoesOn) {
     const std::string email = TextProvider::GetText("AppEmail");
-    EXPECT_EQ(email, std::string(TextSettings::APP_EMAIL));
+    EXPECT_EQ(email, std::string(ShellSettings::APP_EMAIL));
     EXPECT_EQ(TextProvider::GetText("AboutHelpUs"), "Found a bug? Please help us fix it at\n" + email);
     texts.SetLanguage(Language::Spanish);
     EXPECT_EQ(TextProvider::GetText("AboutHelpUs"), "Si encuentras algún fallo, por favor avísanos en\n" + email);
@@ -149,7 +149,7 @@ TEST_F(TextProviderTest, HelpRequestEndsWithTheAddressExceptWhereTheLanguageGoes
 
 TEST_F(TextProviderTest, AssembledRowsTakeTheValuesOfTheMomentOfTheCall) {
     const std::string year = std::to_string(ThisYear());
-    const std::string legal(TextSettings::PUBLISHER_LEGAL_NAME);
+    const std::string legal(ShellSettings::PUBLISHER_LEGAL_NAME);
     EXPECT_EQ(TextProvider::GetText("AboutCopyright"), "Testapp 2.4.1\nCopyright © " + year + " " + legal);
     texts.App().texts["AppName"] = "Renamed";
     texts.App().SetVersion("3.0");
