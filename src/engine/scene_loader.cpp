@@ -1,6 +1,8 @@
 // JSON to scene objects.
 #include "engine/scene_loader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -13,7 +15,75 @@ namespace engine {
 
 namespace {
 
-const char* const OBJECT_KEYS[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+const char* const OBJECT_KEYS[] = {"name",  "tag",        "active",   "position", "rotation",
+                                   "scale", "components", "children", "template"};
+
+bool IsSafeName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+// Deep enough for any sensible nesting; stops a template that contains itself.
+constexpr int MAX_TEMPLATE_DEPTH = 8;
+
+/// Points every reference of a template's own objects ("Root" or "Root/...")
+/// at the instance, whose path in the file is `instancePath`.
+void RebaseReferences(nlohmann::json& node, const std::string& rootName, const std::string& instancePath) {
+    if (node.is_object()) {
+        for (auto& [key, value] : node.items()) {
+            if (key == "ref" && value.is_string()) {
+                std::string path = value.get<std::string>();
+                if (path == rootName) {
+                    value = instancePath;
+                } else if (path.size() > rootName.size() && path.starts_with(rootName) && path[rootName.size()] == '/') {
+                    value = instancePath + path.substr(rootName.size());
+                }
+            } else {
+                RebaseReferences(value, rootName, instancePath);
+            }
+        }
+    } else if (node.is_array()) {
+        for (auto& item : node) RebaseReferences(item, rootName, instancePath);
+    }
+}
+
+/// Merges an entry's changes into an object document (both already checked).
+void MergeObject(nlohmann::json& target, const nlohmann::json& entry) {
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "template" || key == "components" || key == "children") continue;
+        target[key] = value;
+    }
+    if (entry.contains("components")) {
+        nlohmann::json& components = target["components"];
+        if (!components.is_array()) components = nlohmann::json::array();
+        std::vector<bool> changed(components.size(), false);
+        for (const auto& change : entry.at("components")) {
+            bool merged = false;
+            for (size_t i = 0; i < components.size() && !merged; ++i) {
+                if (changed[i] || components[i].value("type", "") != change.at("type")) continue;
+                for (const auto& [key, value] : change.items()) components[i][key] = value;
+                changed[i] = true;
+                merged = true;
+            }
+            if (!merged) components.push_back(change);
+        }
+    }
+    if (entry.contains("children")) {
+        nlohmann::json& children = target["children"];
+        if (!children.is_array()) children = nlohmann::json::array();
+        for (const auto& change : entry.at("children")) {
+            auto same = std::find_if(children.begin(), children.end(), [&](const nlohmann::json& c) {
+                return change.contains("name") && !change.contains("template") && c.value("name", "") == change.at("name");
+            });
+            if (same != children.end()) {
+                MergeObject(*same, change);
+            } else {
+                children.push_back(change);
+            }
+        }
+    }
+}
 
 bool IsObjectKey(const std::string& key) {
     for (const char* k : OBJECT_KEYS) {
@@ -58,7 +128,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(World& world, 
     if (!objects.is_array()) throw ctx.Error("/objects", Expected("an array of objects", objects));
     std::vector<SceneObject*> raw;
     for (size_t i = 0; i < objects.size(); ++i) {
-        roots.push_back(BuildObject(world, objects[i], ctx, "/objects/" + std::to_string(i)));
+        roots.push_back(BuildObject(world, objects[i], ctx, "/objects/" + std::to_string(i), ""));
         raw.push_back(roots.back().get());
     }
     ctx.SetRoots(std::move(raw));
@@ -69,20 +139,89 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(World& world, 
 std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(World& world, const nlohmann::json& data,
                                                         const std::string& file) {
     LoadContext ctx(world, file);
-    auto root = BuildObject(world, data, ctx, "");
+    auto root = BuildObject(world, data, ctx, "", "");
     ctx.SetRoots({root.get()});
     ctx.RunFixups();
     return root;
 }
 
-std::unique_ptr<SceneObject> SceneLoader::BuildObject(World& world, const nlohmann::json& data, LoadContext& ctx,
-                                                      const std::string& ptr) {
-    if (!data.is_object()) throw ctx.Error(ptr, Expected("an object", data));
-    for (const auto& [key, value] : data.items()) {
+nlohmann::json SceneLoader::ExpandInstance(World& world, const nlohmann::json& data, LoadContext& ctx,
+                                           const std::string& ptr, const std::string& parentPath) {
+    std::string name;
+    FieldCodec<std::string>::Read(data.at("template"), name, ctx, ptr + "/template");
+    if (!IsSafeName(name)) throw ctx.Error(ptr + "/template", "a template name has only letters, digits, _ and -");
+    if (!ctx.AssetExists("templates/" + name + ".json")) {
+        throw ctx.Error(ptr + "/template", "no template \"" + name + "\" (templates/" + name + ".json)");
+    }
+    nlohmann::json expanded;
+    try {
+        expanded = world.TemplateData(name);
+    } catch (const DataError& e) {
+        throw ctx.Error(ptr + "/template", std::string("the template does not load: ") + e.what());
+    }
+    if (!expanded.is_object() || !expanded.contains("name") || !expanded.at("name").is_string()) {
+        throw ctx.Error(ptr + "/template", "templates/" + name + ".json does not hold a named object");
+    }
+    CheckOverrides(world, data, ctx, ptr);
+    std::string rootName = expanded.at("name").get<std::string>();
+    std::string instanceName = rootName;
+    if (data.contains("name")) FieldCodec<std::string>::Read(data.at("name"), instanceName, ctx, ptr + "/name");
+    RebaseReferences(expanded, rootName, parentPath.empty() ? instanceName : parentPath + "/" + instanceName);
+    MergeObject(expanded, data);
+    return expanded;
+}
+
+void SceneLoader::CheckOverrides(World& world, const nlohmann::json& entry, LoadContext& ctx, const std::string& ptr) {
+    for (const auto& [key, value] : entry.items()) {
         if (!IsObjectKey(key)) {
             throw ctx.Error(ptr + "/" + PointerSegment(key), "unknown field \"" + key + "\" of an object");
         }
     }
+    if (entry.contains("components")) {
+        const auto& components = entry.at("components");
+        if (!components.is_array()) throw ctx.Error(ptr + "/components", Expected("an array", components));
+        for (size_t i = 0; i < components.size(); ++i) {
+            // Read into a throw-away object whose references are never resolved:
+            // this reports wrong types, fields and values at the entry's own place.
+            LoadContext scratch(world, ctx.File());
+            SceneObject probe(world, "probe");
+            BuildComponent(probe, components[i], scratch, ptr + "/components/" + std::to_string(i));
+        }
+    }
+    if (entry.contains("children")) {
+        const auto& children = entry.at("children");
+        if (!children.is_array()) throw ctx.Error(ptr + "/children", Expected("an array", children));
+        for (size_t i = 0; i < children.size(); ++i) {
+            const auto& child = children[i];
+            std::string childPtr = ptr + "/children/" + std::to_string(i);
+            if (!child.is_object()) throw ctx.Error(childPtr, Expected("an object", child));
+            if (!child.contains("template")) CheckOverrides(world, child, ctx, childPtr);
+        }
+    }
+}
+
+std::unique_ptr<SceneObject> SceneLoader::BuildObject(World& world, const nlohmann::json& source, LoadContext& ctx,
+                                                      const std::string& ptr, const std::string& parentPath,
+                                                      int templateDepth) {
+    if (!source.is_object()) throw ctx.Error(ptr, Expected("an object", source));
+    for (const auto& [key, value] : source.items()) {
+        if (!IsObjectKey(key)) {
+            throw ctx.Error(ptr + "/" + PointerSegment(key), "unknown field \"" + key + "\" of an object");
+        }
+    }
+    nlohmann::json expanded;
+    const nlohmann::json* dataPtr = &source;
+    while (dataPtr->contains("template")) {
+        if (++templateDepth > MAX_TEMPLATE_DEPTH) {
+            throw ctx.Error(ptr + "/template", "templates nested more than " + std::to_string(MAX_TEMPLATE_DEPTH) +
+                                                   " deep (does a template contain itself?)");
+        }
+        // A template whose root is itself an instance keeps a "template" key and expands again.
+        nlohmann::json next = ExpandInstance(world, *dataPtr, ctx, ptr, parentPath);
+        expanded = std::move(next);
+        dataPtr = &expanded;
+    }
+    const nlohmann::json& data = *dataPtr;
     if (!data.contains("name")) throw ctx.Error(ptr, "an object needs a \"name\"");
     std::string name;
     FieldCodec<std::string>::Read(data.at("name"), name, ctx, ptr + "/name");
@@ -115,7 +254,8 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(World& world, const nlohma
         const auto& children = data.at("children");
         if (!children.is_array()) throw ctx.Error(ptr + "/children", Expected("an array", children));
         for (size_t i = 0; i < children.size(); ++i) {
-            auto child = BuildObject(world, children[i], ctx, ptr + "/children/" + std::to_string(i));
+            auto child = BuildObject(world, children[i], ctx, ptr + "/children/" + std::to_string(i),
+                                     parentPath.empty() ? name : parentPath + "/" + name, templateDepth);
             child->parent = object.get();
             object->children.push_back(std::move(child));
         }

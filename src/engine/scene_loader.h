@@ -11,6 +11,17 @@
 //
 // Only "name" is required. References ({"ref": "Canvas/Cover"}) are paths of
 // names from a top-level object of the same file.
+//
+// Template instances. An OBJECT with "template": "Name" is built from
+// assets/templates/Name.json and then changed by what the entry says: its
+// name and transform keys replace the template's; each of its "components"
+// entries changes the fields of the template's first not yet changed component
+// of that type (or adds a component when there is none); each of its
+// "children" entries changes the template's child of that name the same way
+// (or adds a child). References inside the template are taken relative to the
+// instance, so they keep pointing into it; those in the entry are paths of the
+// file as usual. Only the entry's "name" may be left out (it defaults to the
+// template's).
 #pragma once
 
 #include <memory>
@@ -40,8 +51,16 @@ public:
                                                       const std::string& file);
 
 private:
+    /// `namePath` is the object's path of names in the file, as references spell it.
     static std::unique_ptr<SceneObject> BuildObject(World& world, const nlohmann::json& data, LoadContext& ctx,
-                                                    const std::string& ptr);
+                                                    const std::string& ptr, const std::string& namePath,
+                                                    int templateDepth = 0);
+    /// The template document of an instance entry, changed by the entry.
+    static nlohmann::json ExpandInstance(World& world, const nlohmann::json& data, LoadContext& ctx,
+                                         const std::string& ptr, const std::string& parentPath);
+    /// Checks an entry's changes to an existing object before they are merged,
+    /// so mistakes are reported at their place in this file.
+    static void CheckOverrides(World& world, const nlohmann::json& entry, LoadContext& ctx, const std::string& ptr);
     static void BuildComponent(SceneObject& object, const nlohmann::json& data, LoadContext& ctx,
                                const std::string& ptr);
 };

@@ -167,13 +167,13 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     return ref;
 }
 
-const nlohmann::json* World::TemplateData(const std::string& name) {
-    if (auto it = templates.find(name); it != templates.end()) return &it->second;
+const nlohmann::json& World::TemplateData(const std::string& name) {
+    if (auto it = templates.find(name); it != templates.end()) return it->second;
     std::string file = "templates/" + name + ".json";
     // The same search as the loader's check of template references.
     std::string path = ResolveAsset(file);
     auto data = SceneLoader::ReadJsonFile(path.empty() ? assetDir + "/" + file : path, file);
-    return &templates.emplace(name, std::move(data)).first->second;
+    return templates.emplace(name, std::move(data)).first->second;
 }
 
 SceneObject* World::Instantiate(const TemplateRef& templ, SceneObject* parent) {
@@ -190,7 +190,7 @@ SceneObject* World::Instantiate(const TemplateRef& templ, SceneObject* parent) {
         if (!IsValidSceneName(templ.name)) {
             throw DataError("templates/" + templ.name + ".json", "", "not a valid template name");
         }
-        root = SceneLoader::BuildTemplate(*this, *TemplateData(templ.name), "templates/" + templ.name + ".json");
+        root = SceneLoader::BuildTemplate(*this, TemplateData(templ.name), "templates/" + templ.name + ".json");
     } catch (const DataError& e) {
         Log::Error(std::string(e.what()) + " (template not instantiated)");
         return nullptr;

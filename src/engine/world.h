@@ -95,6 +95,10 @@ public:
     /// the root of the active scene. On a bad template it logs the error and
     /// returns nullptr.
     SceneObject* Instantiate(const TemplateRef& templ, SceneObject* parent = nullptr);
+    /// The parsed assets/templates/NAME.json, read once and kept for the
+    /// world's life. Throws DataError when it cannot be read; `name` must be a
+    /// safe name (letters, digits, _ and -).
+    const nlohmann::json& TemplateData(const std::string& name);
     /// Destroys the object, its children and their components at the end of
     /// the frame; handles to them read as empty at once.
     void Destroy(SceneObject& object);
@@ -155,7 +159,6 @@ private:
     void ReplaceActiveScene(const std::string& name, Roots roots);
     void DestroyNow(std::vector<std::unique_ptr<SceneObject>>& roots);
     void CallDestroyHooks(SceneObject& object);
-    const nlohmann::json* TemplateData(const std::string& name);
 
     static inline World* current = nullptr;
 

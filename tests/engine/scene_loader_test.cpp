@@ -90,6 +90,57 @@ TEST_F(SceneLoaderTest, TemplatesResolveTheirOwnReferencesPerInstance) {
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "templates/Missing.json: cannot open"));
 }
 
+TEST_F(SceneLoaderTest, SceneEntriesInstantiateTemplatesAndChangeThem) {
+    assets.Write("templates/Boat.json", R"({"name": "Boat", "tag": "Player", "position": [1, 1, 0],
+        "components": [{"type": "Plain", "count": 1, "title": "hull", "targets": [{"ref": "Boat/Sail"}]},
+                       {"type": "Plain", "count": 2}],
+        "children": [{"name": "Sail", "components": [{"type": "Recorder", "other": {"ref": "Boat"}}]},
+                     {"name": "Flag", "template": "Bullet"}]})");
+    auto error = world.LoadSceneFromJson("Level", nlohmann::json::parse(R"({"objects": [
+        {"name": "Camera"},
+        {"name": "Fleet", "children": [
+            {"template": "Boat", "name": "Pirate", "position": [5, 0, 0],
+             "components": [{"type": "Plain", "title": "pirate"}, {"type": "Plain", "count": 7},
+                            {"type": "Recorder", "target": {"ref": "Fleet/Boat"}}],
+             "children": [{"name": "Sail", "active": false}, {"name": "Extra"}]},
+            {"template": "Boat", "components": [{"type": "Recorder", "label": "mine"}]}]}]})"),
+                                         "scenes/Level.json");
+    ASSERT_FALSE(error) << *error;
+    SceneObject* fleet = world.FindRoot("Fleet");
+    SceneObject* pirate = fleet->FindChild("Pirate");
+    SceneObject* player = fleet->FindChild("Boat");  // the template's own name when the entry gives none
+    ASSERT_TRUE(pirate && player);
+
+    EXPECT_EQ(pirate->Tag(), "Player");
+    EXPECT_EQ(pirate->LocalPosition(), (engine::Vec3{5, 0, 0}));
+    EXPECT_EQ(player->LocalPosition(), (engine::Vec3{1, 1, 0}));
+    auto plains = pirate->GetComponents<Plain>();
+    ASSERT_EQ(plains.size(), 2u);
+    EXPECT_EQ(plains[0]->title, "pirate");  // changed field
+    EXPECT_EQ(plains[0]->count, 1);         // kept field
+    EXPECT_EQ(plains[1]->count, 7);         // the second entry of a type changes the second component
+    ASSERT_EQ(plains[0]->targets.size(), 1u);
+    EXPECT_EQ(plains[0]->targets[0].Get(), pirate->FindChild("Sail"));  // the template's reference follows the instance
+    EXPECT_EQ(pirate->FindChild("Sail")->GetComponent<Recorder>()->other.Get(), pirate);
+    EXPECT_FALSE(pirate->FindChild("Sail")->ActiveSelf());
+    EXPECT_NE(pirate->FindChild("Extra"), nullptr);
+    EXPECT_EQ(pirate->FindChild("Flag")->Tag(), "Bullet");  // a template inside a template
+    EXPECT_EQ(pirate->FindChild("Flag")->GetComponent<Recorder>()->other.Get(), pirate->FindChild("Flag/Trail"));
+    Recorder* added = pirate->GetComponent<Recorder>();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->target.Get(), player->GetComponent<Recorder>());  // one instance refers to another
+    EXPECT_EQ(player->GetComponent<Recorder>()->label, "mine");
+    EXPECT_EQ(player->GetComponents<Plain>()[0]->targets[0].Get(), player->FindChild("Sail"));
+}
+
+TEST_F(SceneLoaderTest, ATemplateThatContainsItselfFailsTheLoad) {
+    assets.Write("templates/Loop.json", R"({"name": "Loop", "children": [{"name": "Again", "template": "Loop"}]})");
+    auto error = world.LoadSceneFromJson("Level", nlohmann::json::parse(R"({"objects": [{"template": "Loop"}]})"),
+                                         "scenes/Level.json");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("templates nested more than 8 deep"), std::string::npos) << *error;
+}
+
 struct BadFile {
     const char* name;
     const char* json;
@@ -154,7 +205,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Broken.json: /objects/0/components/0/tint: expected a colour"},
         BadFile{"ChildError",
                 R"({"objects": [{"name": "X", "children": [{"name": "Y", "components": [{"type": "Plain", "flag": 1}]}]}]})",
-                "scenes/Broken.json: /objects/0/children/0/components/0/flag: expected true or false"}),
+                "scenes/Broken.json: /objects/0/children/0/components/0/flag: expected true or false"},
+        BadFile{"InstanceOfMissingTemplate", R"({"objects": [{"name": "X", "template": "Bulet"}]})",
+                "scenes/Broken.json: /objects/0/template: no template \"Bulet\""},
+        BadFile{"InstanceChangesUnknownField",
+                R"({"objects": [{"name": "X", "template": "Bullet", "components": [{"type": "Recorder", "lable": 1}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/lable: unknown field \"lable\" of Recorder"},
+        BadFile{"InstanceChildWrongKind",
+                R"({"objects": [{"name": "X", "template": "Bullet",
+                                 "children": [{"name": "Trail", "components": [{"type": "Plain", "flag": 1}]}]}]})",
+                "scenes/Broken.json: /objects/0/children/0/components/0/flag: expected true or false"},
+        BadFile{"InstanceBadReference",
+                R"({"objects": [{"name": "X", "template": "Bullet", "components": [{"type": "Recorder", "other": {"ref": "Q"}}]}]})",
+                "scenes/Broken.json: /objects/0/components/0/other: no object \"Q\" in this file"}),
     [](const testing::TestParamInfo<BadFile>& info) { return info.param.name; });
 
 TEST_F(SceneLoaderTest, AMissingOrBadlyNamedSceneIsAnErrorToo) {
