@@ -13,7 +13,49 @@ namespace {
 // worth of seconds must not miss its frame by a rounding error.
 constexpr double TIME_TOLERANCE = 1e-9;
 
+// Blocks are kept per 64-byte size class up to this size; larger frames go to the heap.
+constexpr std::size_t SIZE_CLASS = 64;
+constexpr std::size_t MAX_POOLED = 4096;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+FreeBlock*& FreeList(std::size_t size) {
+    static FreeBlock* lists[MAX_POOLED / SIZE_CLASS] = {};
+    return lists[(size - 1) / SIZE_CLASS];
+}
+
 }  // namespace
+
+// Under AddressSanitizer every block goes back to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOLING = false;
+#else
+constexpr bool POOLING = true;
+#endif
+
+void* RoutineMemory::Allocate(std::size_t size) {
+    if (!POOLING || size == 0 || size > MAX_POOLED) return ::operator new(size);
+    FreeBlock*& list = FreeList(size);
+    if (list == nullptr) return ::operator new(((size - 1) / SIZE_CLASS + 1) * SIZE_CLASS);
+    FreeBlock* block = list;
+    list = block->next;
+    return block;
+}
+
+void RoutineMemory::Free(void* block, std::size_t size) noexcept {
+    if (block == nullptr) return;
+    if (!POOLING || size == 0 || size > MAX_POOLED) {
+        ::operator delete(block);
+        return;
+    }
+    // Blocks are never given back: a game's peak number of live routines is small.
+    FreeBlock*& list = FreeList(size);
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = list;
+    list = free;
+}
 
 void Routine::promise_type::unhandled_exception() {
     std::string what = "unknown exception";

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -29,11 +30,24 @@ using RoutineHandle = Handle<RoutineState>;
 
 /// The return type of a routine body. Move-only; owns the coroutine frame until
 /// handed to Component::StartRoutine or awaited by another routine.
+/// Recycles the memory of routine frames and their states. A routine frame is
+/// allocated each time a routine starts; reusing freed blocks of the same size
+/// class keeps a game that starts routines every frame free of heap traffic.
+/// Main thread only.
+class RoutineMemory {
+public:
+    static void* Allocate(std::size_t size);
+    static void Free(void* block, std::size_t size) noexcept;
+};
+
 class Routine {
 public:
     enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Condition, OtherRoutine };
 
     struct promise_type {
+        static void* operator new(std::size_t size) { return RoutineMemory::Allocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { RoutineMemory::Free(block, size); }
+
         WaitKind wait = WaitKind::None;
         double until = 0;                  // clock reading for the seconds waits
         std::function<bool()> condition;   // for Condition
@@ -83,6 +97,9 @@ private:
 /// One started routine; owned by its component, stepped by the world.
 class RoutineState final : public Handled {
 public:
+    static void* operator new(std::size_t size) { return RoutineMemory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RoutineMemory::Free(block, size); }
+
     RoutineState(Component& owner, Routine::CoHandle coroutine);
     ~RoutineState();
 
