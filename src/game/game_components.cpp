@@ -1,10 +1,41 @@
 #include "game/game_components.h"
 
 #include "engine/component_registry.h"
+#include "game/background_sound.h"
+#include "game/boat_explosion_animation.h"
+#include "game/boat_wrapper.h"
+#include "game/bullet.h"
+#include "game/cannon.h"
 #include "game/corsavo_audio_manager.h"
+#include "game/editor_path.h"
+#include "game/follow_target.h"
+#include "game/interface_level.h"
+#include "game/level_controller.h"
+#include "game/level_ui_controller.h"
+#include "game/move_on_path.h"
+#include "game/player.h"
+#include "game/player_wrapper.h"
 #include "game/sound_switch.h"
+#include "game/tutorial_controller.h"
+#include "game/value_display.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<CorsavoAudioManager>("CorsavoAudioManager");
     registry.Add<SoundSwitch>("SoundSwitch");
+    // Level play.
+    registry.Add<EditorPath>("EditorPath");
+    registry.Add<MoveOnPath>("MoveOnPath");
+    registry.Add<FollowTarget>("FollowTarget");
+    registry.Add<LevelController>("LevelController");
+    registry.Add<BoatWrapper>("BoatWrapper");
+    registry.Add<PlayerWrapper>("PlayerWrapper");
+    registry.Add<Player>("Player");
+    registry.Add<BoatExplosionAnimation>("BoatExplosionAnimation");
+    registry.Add<BackgroundSound>("BackgroundSound");
+    registry.Add<Bullet>("Bullet");
+    registry.Add<Cannon>("Cannon");
+    registry.Add<LevelUIController>("LevelUIController");
+    registry.Add<TutorialController>("TutorialController");
+    registry.Add<InterfaceLevel>("InterfaceLevel");
+    registry.Add<ValueDisplay>("ValueDisplay");
 }

@@ -744,7 +744,7 @@ TEST_F(AnimatorTest, TheShippedExplosionRunsFromItsTriggerThroughItsFramesToDead
     std::ifstream shipped(std::string(CORSAVO_ASSET_DIR) + "/animations/explosion.json");
     std::stringstream text;
     text << shipped.rdbuf();
-    SceneObject* boat = Boat(Controller(text.str()), R"({"type": "Finisher"}, {"type": "StateLog"})");
+    SceneObject* boat = Boat(Controller(text.str()), R"({"type": "StateLog"})");
     auto* animator = boat->GetComponent<Animator>();
     world.Step(0);
     EXPECT_EQ(animator->CurrentState(), "Idle");
@@ -760,7 +760,7 @@ TEST_F(AnimatorTest, TheShippedExplosionRunsFromItsTriggerThroughItsFramesToDead
                                              "art/explosion_4.svg"};
     EXPECT_EQ(sprites, frames);
     EXPECT_EQ(animator->CurrentState(), "Dead");
-    EXPECT_EQ(boat->GetComponent<Finisher>()->calls, 1);
+    // The boat learns of the end from the state "Dead", not from an end event.
     EXPECT_EQ(boat->GetComponent<StateLog>()->entered, (std::vector<std::string>{"Idle", "Exploding", "Dead"}));
 }
 

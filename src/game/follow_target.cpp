@@ -1,0 +1,59 @@
+#include "game/follow_target.h"
+
+#include <algorithm>
+
+#include "engine/scene_object.h"
+#include "engine/world.h"
+#include "game/angles.h"
+#include "game/tools.h"
+
+void FollowTarget::OnCreate() { mainCamera = GetComponent<engine::Camera>(); }
+
+void FollowTarget::OnStart() {
+    onCrossDone = false;
+    followState = FollowState::Initial;
+}
+
+void FollowTarget::SetState(FollowState state) {
+    followState = state;
+    if (state == FollowState::OnCross) {
+        startTimestamp = GetWorld().Time().RealTimeSinceStart();
+        smoothing = SMOOTHING_INITIAL;
+    } else {
+        smoothing = SMOOTHING_PLAYING;
+    }
+}
+
+void FollowTarget::OnUpdate() {
+    engine::SceneObject* followed = target.Get();
+    if (followed == nullptr) return;
+    engine::World& world = GetWorld();
+    switch (followState) {
+        case FollowState::OnCross:
+            if (world.Time().RealTimeSinceStart() - startTimestamp >= initialWaitSeconds) {
+                followState = FollowState::Following;
+            }
+            break;
+        case FollowState::Following: {
+            engine::SceneObject& self = Object();
+            engine::Vec3 previous = self.Position();
+            engine::Vec3 desired{followed->Position().x, followed->Position().y, previous.z};
+            if (engine::Camera* camera = mainCamera.Get()) Tools::ClampCameraToLimits(desired, *camera, cameraLimits);
+            float t = std::clamp(smoothing * world.Time().DeltaTime(), 0.0f, 1.0f);
+            engine::Vec3 next = previous + (desired - previous) * t;
+            self.SetPosition(next);
+            if (!onCrossDone && angles::Distance(previous, next) < SETTLE_DISTANCE) {
+                onCrossDone = true;
+                followState = FollowState::Following;
+                if (onInitialFollowEnd) {
+                    std::function<void()> callback = onInitialFollowEnd;
+                    callback();
+                }
+            }
+            break;
+        }
+        case FollowState::Initial:
+        case FollowState::NotFollow:
+            break;
+    }
+}
