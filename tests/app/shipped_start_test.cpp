@@ -8,6 +8,7 @@
 #include "audio/audio_components.h"
 #include "engine/audio_system.h"
 #include "engine/log.h"
+#include "engine/pref_store.h"
 #include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
@@ -21,6 +22,7 @@ namespace {
 class ShippedStart : public testing::Test {
 protected:
     void SetUp() override {
+        CorsavoApp::ResetLevelStatisticsForTests();
         ::RegisterAudioComponents(shell.world.Registry());
         ::RegisterTextsComponents(shell.world.Registry());
         ::RegisterGameComponents(shell.world.Registry());
@@ -56,6 +58,20 @@ TEST_F(ShippedStart, StartScreenHidesTheCoverThroughItsCallback) {
     EXPECT_NE(shell.world.FindFirst<ZorvikFirstSceneChecker>(), nullptr);
     EXPECT_EQ(shell.world.FindFirst<engine::EventSystem>()->DragThreshold(), 12);
     EXPECT_TRUE(shell.world.FindFirst<InterfaceScene>()->IsInterfaceStart());
+}
+
+TEST_F(ShippedStart, TheGamesAppReadsTheLevelRecordsInItsFirstFrame) {
+    engine::PrefStore& prefs = shell.world.Prefs();
+    prefs.SetInt("levelstatistics/000/besttime", 6800);
+    prefs.SetInt("levelstatistics/001/besttime", 0);
+    prefs.SetString("settings/tutorialseen/000", "yes");
+    EXPECT_EQ(CorsavoApp::GetHighestPlayableLevelIndex(), CorsavoApp::NUM_LEVELS - 1) << "not before it";
+    shell.Frames(1);
+    EXPECT_EQ(CorsavoApp::GetLevelStatistics(0).GetNumStars(0), 3);
+    EXPECT_FALSE(CorsavoApp::GetLevelStatistics(1).IsClear());
+    EXPECT_EQ(CorsavoApp::GetHighestPlayableLevelIndex(), 1);
+    EXPECT_TRUE(CorsavoApp::IsTutorialSeen(0));
+    EXPECT_FALSE(CorsavoApp::IsTutorialSeen(1));
 }
 
 TEST_F(ShippedStart, StartsTheMenuMusicAndPlaysTheSoundsItsButtonsCall) {
