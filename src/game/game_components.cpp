@@ -6,6 +6,7 @@
 #include "game/boat_wrapper.h"
 #include "game/bullet.h"
 #include "game/cannon.h"
+#include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/editor_path.h"
 #include "game/follow_target.h"
@@ -21,6 +22,7 @@
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<CorsavoAudioManager>("CorsavoAudioManager");
+    registry.Add<CorsavoApp>("CorsavoApp");
     registry.Add<SoundSwitch>("SoundSwitch");
     // Level play.
     registry.Add<EditorPath>("EditorPath");

@@ -1,6 +1,6 @@
 // The first scene that ships runs headless through the start cover, starts
-// the menu music, goes to About with fades and comes back on the back key with
-// one application object and one audio manager.
+// the menu music with the game's application object, goes to About and comes
+// back on the back key with one application object and one audio manager.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include "audio/audio_components.h"
 #include "engine/audio_system.h"
 #include "engine/log.h"
+#include "engine/pref_store.h"
+#include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
 #include "shell/click_corrector.h"
@@ -20,6 +22,7 @@ namespace {
 class ShippedStart : public testing::Test {
 protected:
     void SetUp() override {
+        CorsavoApp::ResetLevelStatisticsForTests();
         ::RegisterAudioComponents(shell.world.Registry());
         ::RegisterTextsComponents(shell.world.Registry());
         ::RegisterGameComponents(shell.world.Registry());
@@ -27,18 +30,21 @@ protected:
         shell.world.AddSystem(audio);
         shell.world.GetPlatform().SetDpi(420);
         ASSERT_FALSE(shell.world.LoadSceneNow("Start").has_value());
-        app = ShellTestApp::Instance();
+        app = CorsavoApp::Instance();
         ASSERT_NE(app, nullptr);
         cover = shell.world.FindFirst<StartCoverController>();
         ASSERT_NE(cover, nullptr);
     }
     engine::SceneObject* Canvas() const { return shell.world.FindRoot("Canvas"); }
 
-    void TearDown() override { shell.world.RemoveSystem(audio); }
+    void TearDown() override {
+        shell.world.RemoveSystem(audio);
+        CorsavoApp::ResetLevelStatisticsForTests();
+    }
 
     ShellWorld shell;
     engine::AudioSystem audio{engine::AudioSystem::Backend::Headless};
-    ShellTestApp* app = nullptr;
+    CorsavoApp* app = nullptr;
     engine::Handle<StartCoverController> cover;
 };
 
@@ -52,6 +58,20 @@ TEST_F(ShippedStart, StartScreenHidesTheCoverThroughItsCallback) {
     EXPECT_NE(shell.world.FindFirst<ZorvikFirstSceneChecker>(), nullptr);
     EXPECT_EQ(shell.world.FindFirst<engine::EventSystem>()->DragThreshold(), 12);
     EXPECT_TRUE(shell.world.FindFirst<InterfaceScene>()->IsInterfaceStart());
+}
+
+TEST_F(ShippedStart, TheGamesAppReadsTheLevelRecordsInItsFirstFrame) {
+    engine::PrefStore& prefs = shell.world.Prefs();
+    prefs.SetInt("levelstatistics/000/besttime", 6800);
+    prefs.SetInt("levelstatistics/001/besttime", 0);
+    prefs.SetString("settings/tutorialseen/000", "yes");
+    EXPECT_EQ(CorsavoApp::GetHighestPlayableLevelIndex(), CorsavoApp::NUM_LEVELS - 1) << "not before it";
+    shell.Frames(1);
+    EXPECT_EQ(CorsavoApp::GetLevelStatistics(0).GetNumStars(0), 3);
+    EXPECT_FALSE(CorsavoApp::GetLevelStatistics(1).IsClear());
+    EXPECT_EQ(CorsavoApp::GetHighestPlayableLevelIndex(), 1);
+    EXPECT_TRUE(CorsavoApp::IsTutorialSeen(0));
+    EXPECT_FALSE(CorsavoApp::IsTutorialSeen(1));
 }
 
 TEST_F(ShippedStart, StartsTheMenuMusicAndPlaysTheSoundsItsButtonsCall) {
@@ -75,22 +95,23 @@ TEST_F(ShippedStart, StartsTheMenuMusicAndPlaysTheSoundsItsButtonsCall) {
     }
 }
 
-TEST_F(ShippedStart, GoesToAboutAndBackWithFades) {
+TEST_F(ShippedStart, GoesToAboutAndBackWithoutFadesAndKeepsOneOfEachManager) {
     shell.Frames(1);
     ZorvikApp::LoadAppScene("About");
-    EXPECT_NE(Canvas()->FindChild("FadeOut"), nullptr);
-    ASSERT_GT(shell.FramesUntil([&] { return shell.world.ActiveSceneName() == "About"; }), 0);
+    EXPECT_FALSE(app->IsFading()) << "the game lists no faded transitions";
+    EXPECT_EQ(Canvas()->FindChild("FadeOut"), nullptr);
     shell.Frames(1);
-    EXPECT_NE(Canvas()->FindChild("FadeIn"), nullptr);
-    ASSERT_GT(shell.FramesUntil([&] { return !app->IsFading(); }), 0);
+    ASSERT_EQ(shell.world.ActiveSceneName(), "About");
+    shell.Frames(1);
+    EXPECT_EQ(Canvas()->FindChild("FadeIn"), nullptr);
     EXPECT_FALSE(shell.world.FindFirst<InterfaceScene>()->IsInterfaceStart());
 
     shell.PressBack();
-    EXPECT_TRUE(app->IsFading()) << "back on About fades out towards Start";
+    EXPECT_FALSE(app->IsFading());
     ASSERT_GT(shell.FramesUntil([&] { return shell.world.ActiveSceneName() == "Start"; }), 0);
-    ASSERT_GT(shell.FramesUntil([&] { return !app->IsFading(); }), 0);
+    shell.Frames(1);
 
-    EXPECT_EQ(ShellTestApp::Instance(), app);
+    EXPECT_EQ(CorsavoApp::Instance(), app);
     EXPECT_EQ(shell.world.FindAll<ZorvikApp>().size(), 1u);
     EXPECT_EQ(shell.world.FindAll<ClickCorrector>().size(), 1u);
     EXPECT_EQ(shell.world.FindAll<ZorvikAudioManager>().size(), 1u);
