@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/level_driver.h"
 #include "app/modules.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -124,7 +125,9 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool screenshotAsked = false;
+    LevelDriver driver(options.taps, options.levelReport);
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        driver.BeforeFrame(world);
         // Asked for before the first frame, so it takes effect at that frame's end.
         if (frame == 0 && !options.scene.empty()) world.LoadScene(options.scene);
         bool lastFrame = options.frames && frame + 1 == *options.frames;
@@ -148,7 +151,14 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
         }
         if (world.TakeLoadError()) return 1;  // already logged with its file and place
         if (platform.QuitRequested()) break;
+        if (driver.AfterFrame(world)) {
+            if (!options.screenshot.empty()) render.RequestScreenshot(options.screenshot);
+            screenshotAsked = !options.screenshot.empty();
+            world.Step(options.frameTime);  // draws the frame of the screenshot
+            break;
+        }
     }
+    if (driver.Reporting()) std::printf("%s\n", driver.Report(world).c_str());
     if (options.screenshot.empty() || render.ScreenshotWritten()) return 0;
     if (screenshotAsked) return 1;  // the last frame was drawn but could not be written; logged with the reason
     // The run ended early (the player quit). Headless, the last drawn frame is still there.

@@ -89,12 +89,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
 
-        if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h") {
+        if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h" ||
+            flag == "--level-report") {
             if (!takesNoValue()) return fail(flag + " takes no value");
             if (flag == "--headless") o.headless = true;
+            else if (flag == "--level-report") o.levelReport = true;
             else if (flag == "--prefs") o.printPrefs = true;
             else if (flag == "--dump-ui") o.dumpUi = true;
             else o.help = true;
+        } else if (flag == "--taps") {
+            if (!value(v)) return fail("--taps needs a list of seconds, such as 1.5,2,6.5");
+            o.taps.clear();
+            size_t start = 0;
+            while (start <= v.size()) {
+                size_t comma = v.find(',', start);
+                std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                double t = 0;
+                if (!ParseDouble(item, t) || t < 0 || (!o.taps.empty() && t < o.taps.back())) {
+                    return fail("--taps: " + Quote(item) + " is not a time in seconds (0 or more, in increasing order)");
+                }
+                o.taps.push_back(t);
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
@@ -172,6 +189,9 @@ std::string UsageText() {
   --text ID               print the catalogue text ID (in --language, default en) and exit
   --language CODE         the language of --text; in a run, the app switches to CODE
                           once it has started, as if chosen in the settings (en, es, ru, ja, ...)
+  --taps S1,S2,...        in a level, tap the play field S1, S2, ... seconds after play began
+  --level-report          print how the level ended (state, time, stars) and stop a few
+                          frames after it ended
   -h, --help              show this text
 
 exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line

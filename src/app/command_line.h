@@ -27,6 +27,8 @@ struct Options {
     std::optional<engine::SystemLanguage> systemLanguage;
     std::optional<std::string> textId;             // print this catalogue text and exit
     std::optional<ZorvikLanguage> language;        // of --text; in a run, switched to after start-up
+    std::vector<double> taps;          // seconds of level play at which the play field is tapped
+    bool levelReport = false;          // print how the level ended, and stop once it has
 };
 
 struct ParseResult {

@@ -206,3 +206,7 @@ void LevelController::PauseOrResumeMovingElements(bool pause) {
         hasGaps = false;
     }
 }
+
+PlayerWrapper* LevelController::PlayerWrapperScript() const { return playerWrapperScript.Get(); }
+
+void LevelController::SetPlayerWrapperScript(PlayerWrapper* value) { playerWrapperScript = value; }

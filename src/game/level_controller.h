@@ -12,12 +12,12 @@
 #include "engine/handle.h"
 #include "engine/math.h"
 #include "game/game_state.h"
+#include "game/level_ui_controller.h"
 #include "game/stopwatch.h"
 #include "game/tutorial_controller.h"
 
 class FollowTarget;
 class LevelTime;
-class LevelUIController;
 class MoveOnPath;
 class MovingElement;
 class Player;
@@ -48,8 +48,8 @@ public:
     int NextLevelIndexToLoad() const { return nextLevelIndexToLoad; }
     int StarsThisTime() const { return starsThisTime; }
     TutorialController::TutorialType TutorialType() const { return tutorialType; }
-    PlayerWrapper* PlayerWrapperScript() const { return playerWrapperScript.Get(); }
-    void SetPlayerWrapperScript(PlayerWrapper* value) { playerWrapperScript = value; }
+    PlayerWrapper* PlayerWrapperScript() const;
+    void SetPlayerWrapperScript(PlayerWrapper* value);
     /// The registered elements in registration order; an entry reads as empty once its element is gone.
     const std::vector<engine::Handle<MovingElement>>& MovingElements() const { return movingElements; }
     const Stopwatch& GetStopwatch() const { return stopwatch; }

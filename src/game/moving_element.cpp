@@ -16,3 +16,5 @@ void MovingElement::Register() {
 void MovingElement::Unregister() {
     if (LevelController* controller = levelController.Get()) controller->UnregisterMovingElement(*this);
 }
+
+LevelController* MovingElement::GetLevelController() const { return levelController.Get(); }

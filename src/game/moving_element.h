@@ -20,7 +20,7 @@ public:
     bool Poolable() const { return poolable; }
     void SetPoolable(bool value) { poolable = value; }
     bool Paused() const { return paused; }
-    LevelController* GetLevelController() const { return levelController.Get(); }
+    LevelController* GetLevelController() const;
 
     /// Joins or leaves the controller's list; nothing happens outside a level.
     void Register();

@@ -1,0 +1,42 @@
+#include "app/level_driver.h"
+
+#include "engine/world.h"
+#include "game/level_controller.h"
+
+namespace {
+
+// Frames to go on after the end, so the overlay and its sounds appear in a screenshot.
+constexpr int FRAMES_AFTER_END = 30;
+
+bool Ended(GameState state) { return state == GameState::GameOver || state == GameState::LevelClear; }
+
+}  // namespace
+
+void LevelDriver::BeforeFrame(engine::World& world) {
+    LevelController* level = world.FindFirst<LevelController>();
+    if (level == nullptr || level->GetGameState() != GameState::Playing || nextTap >= taps.size()) return;
+    double played = level->GetStopwatch().GetElapsedMilliseconds() / 1000.0;
+    if (played + 1e-9 < taps[nextTap]) return;
+    ++nextTap;
+    ++tapsDone;
+    engine::Platform& platform = world.GetPlatform();
+    // The middle of the screen is play field: the bars and buttons sit at its edges.
+    world.GetInput().QueueTap({platform.ScreenWidth() / 2.0f, platform.ScreenHeight() / 2.0f});
+}
+
+bool LevelDriver::AfterFrame(engine::World& world) {
+    if (!report) return false;
+    LevelController* level = world.FindFirst<LevelController>();
+    if (level == nullptr || !Ended(level->GetGameState())) return false;
+    return ++framesSinceEnd >= FRAMES_AFTER_END;
+}
+
+std::string LevelDriver::Report(engine::World& world) const {
+    LevelController* level = world.FindFirst<LevelController>();
+    if (level == nullptr) return "no level";
+    std::string line = world.ActiveSceneName() + ": " + GameStateName(level->GetGameState()) + " in " +
+                       std::to_string(level->GetStopwatch().GetElapsedMilliseconds()) + " ms";
+    if (level->GetGameState() == GameState::LevelClear) line += ", " + std::to_string(level->StarsThisTime()) + " stars";
+    line += ", " + std::to_string(tapsDone) + " taps";
+    return line;
+}
