@@ -60,7 +60,8 @@ void MergeObject(nlohmann::json& target, const nlohmann::json& entry) {
         std::vector<bool> changed(components.size(), false);
         for (const auto& change : entry.at("components")) {
             bool merged = false;
-            for (size_t i = 0; i < components.size() && !merged; ++i) {
+            // Only the template's own components can be changed; added ones are new.
+            for (size_t i = 0; i < changed.size() && !merged; ++i) {
                 if (changed[i] || components[i].value("type", "") != change.at("type")) continue;
                 for (const auto& [key, value] : change.items()) components[i][key] = value;
                 changed[i] = true;

@@ -12,6 +12,7 @@
 #include "game/follow_target.h"
 #include "game/interface_level.h"
 #include "game/level_controller.h"
+#include "game/level_launcher.h"
 #include "game/level_ui_controller.h"
 #include "game/move_on_path.h"
 #include "game/player.h"
@@ -40,4 +41,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<TutorialController>("TutorialController");
     registry.Add<InterfaceLevel>("InterfaceLevel");
     registry.Add<ValueDisplay>("ValueDisplay");
+    registry.Add<LevelLauncher>("LevelLauncher");
 }

@@ -103,7 +103,9 @@ TEST_F(SceneLoaderTest, SceneEntriesInstantiateTemplatesAndChangeThem) {
              "components": [{"type": "Plain", "title": "pirate"}, {"type": "Plain", "count": 7},
                             {"type": "Recorder", "target": {"ref": "Fleet/Boat"}}],
              "children": [{"name": "Sail", "active": false}, {"name": "Extra"}]},
-            {"template": "Boat", "components": [{"type": "Recorder", "label": "mine"}]}]}]})"),
+            {"template": "Boat", "components": [{"type": "Recorder", "label": "mine"}]},
+            {"template": "Bullet", "name": "Shot", "children": [{"name": "Trail", "components": [
+                {"type": "Plain", "count": 3}, {"type": "Plain", "count": 4}]}]}]}]})"),
                                          "scenes/Level.json");
     ASSERT_FALSE(error) << *error;
     SceneObject* fleet = world.FindRoot("Fleet");
@@ -131,6 +133,11 @@ TEST_F(SceneLoaderTest, SceneEntriesInstantiateTemplatesAndChangeThem) {
     EXPECT_EQ(added->target.Get(), player->GetComponent<Recorder>());  // one instance refers to another
     EXPECT_EQ(player->GetComponent<Recorder>()->label, "mine");
     EXPECT_EQ(player->GetComponents<Plain>()[0]->targets[0].Get(), player->FindChild("Sail"));
+    // Two components of one type added to a child that had none.
+    auto added2 = fleet->FindChild("Shot/Trail")->GetComponents<Plain>();
+    ASSERT_EQ(added2.size(), 2u);
+    EXPECT_EQ(added2[0]->count, 3);
+    EXPECT_EQ(added2[1]->count, 4);
 }
 
 TEST_F(SceneLoaderTest, ATemplateThatContainsItselfFailsTheLoad) {
