@@ -106,9 +106,9 @@ void Cannon::AimToPlayer() {
     shooter.SetRotation(current + turn);
 }
 
-engine::Routine Cannon::PausableWaitForSeconds(float seconds) {
-    float elapsed = 0;
-    float step = std::min(seconds, WAIT_SLICE);
+engine::Routine Cannon::PausableWaitForSeconds(double seconds) {
+    double elapsed = 0;
+    double step = std::min(seconds, WAIT_SLICE);
     while (elapsed < seconds) {
         co_await engine::WaitRealSeconds(step);
         if (!paused) elapsed += step;

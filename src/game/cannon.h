@@ -21,13 +21,14 @@ public:
     enum class HoleCountType : int32_t { Single = 0, Triple = 1 };
     enum class CannonState : int32_t { Initial = 0, Prepared = 1, Shooting = 2, CoolingDown = 3 };
 
-    static constexpr float FireCheckTimeSeconds = 0.01f;
-    static constexpr float SecondsBeforeShot = 0.1f;
-    static constexpr float SecondsBurst = 0.5f;
-    static constexpr float SecondsAfterShot = 0.5f;
+    static constexpr double FireCheckTimeSeconds = 0.01;
+    static constexpr double SecondsBeforeShot = 0.1;
+    static constexpr double SecondsBurst = 0.5;
+    static constexpr double SecondsAfterShot = 0.5;
     static constexpr int InitialBulletPoolSize = 6;
     /// Longest slice of a pausable wait; a slice in which the level was paused does not count.
-    static constexpr float WAIT_SLICE = 0.1f;
+    /// Waits count in double: 0.1f is a hair over six frames of 1/60 s and would cost a seventh.
+    static constexpr double WAIT_SLICE = 0.1;
 
     void OnCreate() override;
     void OnStart() override;
@@ -67,7 +68,7 @@ private:
     engine::Routine Fire();
     engine::Routine CoolDown();
     /// Waits `seconds` of unpaused time in slices of at most WAIT_SLICE, then one more frame.
-    engine::Routine PausableWaitForSeconds(float seconds);
+    engine::Routine PausableWaitForSeconds(double seconds);
 
     void AutoRotate();
     void AimToPlayer();
