@@ -135,6 +135,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--text") {
             if (!value(v) || v.empty()) return fail("--text needs a text id");
             o.textId = v;
+        } else if (flag == "--toast" || flag == "--copy") {
+            if (!value(v) || v.empty()) return fail(flag + " needs a text");
+            if (flag == "--toast") o.toast = v;
+            else o.copy = v;
         } else if (flag == "--language") {
             if (!value(v)) return fail("--language needs a language code");
             // Reading a stored code turns anything unknown into English; a typo
@@ -172,6 +176,8 @@ std::string UsageText() {
   --text ID               print the catalogue text ID (in --language, default en) and exit
   --language CODE         the language of --text; in a run, the app switches to CODE
                           once it has started, as if chosen in the settings (en, es, ru, ja, ...)
+  --toast TEXT            once the app has started, show TEXT as a long toast
+  --copy TEXT             once the app has started, put TEXT on the system clipboard
   -h, --help              show this text
 
 exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line

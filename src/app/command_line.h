@@ -27,6 +27,8 @@ struct Options {
     std::optional<engine::SystemLanguage> systemLanguage;
     std::optional<std::string> textId;             // print this catalogue text and exit
     std::optional<ZorvikLanguage> language;        // of --text; in a run, switched to after start-up
+    std::optional<std::string> toast;              // shown as a long toast after start-up
+    std::optional<std::string> copy;               // put on the system clipboard after start-up
 };
 
 struct ParseResult {

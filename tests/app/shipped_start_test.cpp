@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
+#include "platform/platform_components.h"
 #include "shell/click_corrector.h"
 #include "shell/shell_test_support.h"
 #include "shell/zorvik_first_scene_checker.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         ::RegisterAudioComponents(shell.world.Registry());
         ::RegisterTextsComponents(shell.world.Registry());
+        ::RegisterPlatformComponents(shell.world.Registry());
         ::RegisterGameComponents(shell.world.Registry());
         InstallAudioHandOver();
         shell.world.AddSystem(audio);
