@@ -9,6 +9,7 @@
 #include <iterator>
 #include <numbers>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/handle.h"
 #include "engine/log.h"
@@ -127,11 +128,16 @@ std::string ZorvikTools::FromBase64(std::string_view value) { return DecodeBase6
 
 std::string ZorvikTools::FileToBase64(const std::string& filePath) {
     if (filePath.empty()) return "";
-    std::ifstream file(filePath, std::ios::binary);
-    if (!file) return "";
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return "";
-    return EncodeBase64(bytes);
+    try {
+        std::ifstream file(filePath, std::ios::binary);
+        if (!file) return "";
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.bad()) return "";
+        return EncodeBase64(bytes);
+    } catch (const std::exception&) {
+        // A folder opens as a file here and fails only when read.
+        return "";
+    }
 }
 
 bool ZorvikTools::SaveFileFromBase64String(std::string_view data, const std::string& filePath) {
