@@ -1,5 +1,6 @@
 // Shared pieces of the platform bridge's tests: a headless world with the
-// engine's and the bridge's component types and the shipped assets.
+// component types of the engine, the shell, the text catalogue and the bridge,
+// and the shipped assets.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/world.h"
 #include "platform/platform_components.h"
 #include "platform/zorvik_toast.h"
+#include "shell/shell_components.h"
+#include "texts/texts_components.h"
 
 class PlatformWorld {
 public:
@@ -19,6 +22,8 @@ public:
 
     explicit PlatformWorld(engine::World::Config config = {}) : world(std::move(config)) {
         engine::RegisterEngineComponents(world.Registry());
+        RegisterShellComponents(world.Registry());
+        RegisterTextsComponents(world.Registry());
         RegisterPlatformComponents(world.Registry());
     }
     void Frames(int count) {
