@@ -217,6 +217,8 @@ std::string ZorvikTools::FormatChineseOrJapaneseText(std::string_view text, int 
     // By characters, not UTF-16 units, so a character outside the basic plane
     // is never cut in two by a break.
     const std::u32string chars = engine::DecodeUtf8(std::string(text));
+    // A line of no characters has no meaning; rather one per line than a division by zero.
+    charsPerLine = std::max(charsPerLine, 1);
     std::string out;
     int shift = 0;
     bool pending = false;

@@ -61,7 +61,8 @@ public:
     static std::vector<int32_t> ExplodeIntegerList(char separator, std::string_view text);
 
     /// Breaks UTF-8 Chinese or Japanese text after every `charsPerLine`
-    /// characters (at least 1), keeping closing marks on the line they close.
+    /// characters (less than 1 counts as 1), keeping closing marks on the line
+    /// they close; a text that fills its last line ends with a break too.
     static std::string FormatChineseOrJapaneseText(std::string_view text, int charsPerLine);
 
     template <class T>

@@ -19,6 +19,8 @@
 #include "engine/scene_object.h"
 #include "engine/world.h"
 #include "platform/zorvik_tools.h"
+#include "platform_test_support.h"
+#include "shell/zorvik_app.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,6 +38,18 @@ TEST(ZorvikToolsEmail, EscapesSubjectAndBodyButNotTheAddress) {
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0], "mailto:help@example.com?subject=Hi%20there&body=x%2By");
     EXPECT_EQ(urls[1], "mailto:a b@example.com?subject=D%C3%ADa%201%20%26%202&body=line%0Anext");
+}
+
+TEST(ZorvikToolsRate, OpensTheAppsStorePageOnlyWithAnApplicationObject) {
+    PlatformWorld shell;
+    engine::LogCapture log;
+    ZorvikTools::RequestRate();
+    EXPECT_TRUE(shell.world.GetPlatform().OpenedUrls().empty());
+    EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "ZorvikTools: RequestRate without an application object"));
+    shell.Load("Start", {{"objects", {{{"name", "App"}, {"components", {{{"type", "ShellTestApp"}}}}}}}});
+    ZorvikTools::RequestRate();
+    ASSERT_EQ(shell.world.GetPlatform().OpenedUrls().size(), 1u);
+    EXPECT_EQ(shell.world.GetPlatform().OpenedUrls()[0], ZorvikApp::Instance()->GetAppRateLink());
 }
 
 TEST(ZorvikToolsBase64, RoundTripsAndRefusesInvalidInput) {
@@ -137,6 +151,7 @@ TEST(ZorvikToolsChineseText, BreaksEveryLineButNeverBeforeAClosingMark) {
         {"", 3, ""},
         {"日本語のテキスト", 4, "日本語の\nテキスト\n"},
         {"𠀋𠀋𠀋𠀋", 2, "𠀋𠀋\n𠀋𠀋\n"},
+        {"一二", 0, "一\n二\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ZorvikTools::FormatChineseOrJapaneseText(c.text, c.perLine), c.formatted) << c.text;
