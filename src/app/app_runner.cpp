@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,8 @@
 #include "engine/sdl_window.h"
 #include "engine/world.h"
 #include "game/app_text_provider.h"
+#include "platform/zorvik_toast.h"
+#include "platform/zorvik_tools_plugin.h"
 #include "shell/shell_test_app.h"
 #include "shell/zorvik_app.h"
 #include "texts/text_provider.h"
@@ -89,6 +92,21 @@ void SwitchLanguage(engine::World& world, ZorvikLanguage language) {
     for (TextProvider* text : world.FindAll<TextProvider>()) text->UpdateText();
 }
 
+/// The development aids that reach the platform bridge as a screen would.
+void UseBridge(const Options& options) {
+    if (options.toast) {
+        if (ZorvikToast* toast = ZorvikToast::Instance()) toast->ShowToast(*options.toast, false);
+        else engine::Log::Error("--toast: the first scene holds no toast component");
+    }
+    if (options.copy) {
+        try {
+            ZorvikToolsPlugin::CopyToClipboard(*options.copy);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("--copy: the clipboard refused the text: ") + e.what());
+        }
+    }
+}
+
 /// Both text layers, read once for the process; answers whether they read cleanly.
 bool LoadTexts() {
     bool general = TextProvider::LoadCatalogue().empty();
@@ -145,6 +163,7 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
         world.Step(seconds);
         // After the first frame the app has run its start-up, which would set its own language.
         if (frame == 0 && options.language) SwitchLanguage(world, *options.language);
+        if (frame == 0) UseBridge(options);
         if (frame == 0) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - START).count();
             engine::Log::Info("first frame presented " + std::to_string(static_cast<int>(ms)) + " ms after start");
@@ -218,6 +237,7 @@ int RunApp(const Options& options) {
     }
     engine::Platform& platform = window != nullptr ? window->GetPlatform() : headlessPlatform;
     platform.SetDataPath(dataDir);
+    platform.SetSystemLocale(engine::LocaleFromEnvironment());
     platform.SetSystemLanguage(options.systemLanguage.value_or(engine::SystemLanguageFromEnvironment()));
 
     engine::World::Config config;

@@ -152,6 +152,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--text") {
             if (!value(v) || v.empty()) return fail("--text needs a text id");
             o.textId = v;
+        } else if (flag == "--toast" || flag == "--copy") {
+            if (!value(v) || v.empty()) return fail(flag + " needs a text");
+            if (flag == "--toast") o.toast = v;
+            else o.copy = v;
         } else if (flag == "--language") {
             if (!value(v)) return fail("--language needs a language code");
             // Reading a stored code turns anything unknown into English; a typo
@@ -192,6 +196,8 @@ std::string UsageText() {
   --taps S1,S2,...        in a level, tap the play field S1, S2, ... seconds after play began
   --level-report          print how the level ended (state, time, stars) and stop a few
                           frames after it ended
+  --toast TEXT            once the app has started, show TEXT as a long toast
+  --copy TEXT             once the app has started, put TEXT on the system clipboard
   -h, --help              show this text
 
 exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line

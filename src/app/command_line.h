@@ -29,6 +29,8 @@ struct Options {
     std::optional<ZorvikLanguage> language;        // of --text; in a run, switched to after start-up
     std::vector<double> taps;          // seconds of level play at which the play field is tapped
     bool levelReport = false;          // print how the level ended, and stop once it has
+    std::optional<std::string> toast;              // shown as a long toast after start-up
+    std::optional<std::string> copy;               // put on the system clipboard after start-up
 };
 
 struct ParseResult {

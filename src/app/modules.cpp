@@ -3,6 +3,7 @@
 #include "audio/audio_components.h"
 #include "engine/ui_elements.h"
 #include "game/game_components.h"
+#include "platform/platform_components.h"
 #include "shell/shell_components.h"
 #include "texts/texts_components.h"
 
@@ -11,7 +12,11 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     ::RegisterShellComponents(registry);
     ::RegisterAudioComponents(registry);
     ::RegisterTextsComponents(registry);
+    ::RegisterPlatformComponents(registry);
     ::RegisterGameComponents(registry);
 }
 
-void InstallHandOvers() { InstallAudioHandOver(); }
+void InstallHandOvers() {
+    InstallAudioHandOver();
+    InstallPlatformHandOvers();
+}

@@ -2,6 +2,7 @@
 #include "engine/platform.h"
 
 #include "engine/log.h"
+#include "engine/url.h"
 
 namespace engine {
 
@@ -20,9 +21,33 @@ void Platform::SetDataPath(std::string value) {
     dataPath = std::move(value);
 }
 
-void Platform::OpenUrl(const std::string& url) {
+bool Platform::OpenUrl(const std::string& url) {
+    std::string reason;
+    if (!IsOpenableUrl(url, reason)) {
+        Log::Warning("open URL refused: \"" + url + "\": " + reason);
+        return false;
+    }
     openedUrls.push_back(url);
     Log::Info("open URL: " + url);
+    HandToSystemOpener(url);
+    return true;
+}
+
+bool Platform::OpenFile(const std::string& path) {
+    std::string url = FileUrl(path);
+    if (url.empty()) {
+        Log::Warning("open file refused: the path is empty");
+        return false;
+    }
+    openedUrls.push_back(url);
+    Log::Info("open file: " + url);
+    HandToSystemOpener(url);
+    return true;
+}
+
+void Platform::SetClipboardText(const std::string& text) {
+    SetSystemClipboard(text);
+    clipboardText = text;
 }
 
 }  // namespace engine

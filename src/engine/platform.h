@@ -1,6 +1,7 @@
 // Screen and system facilities: screen size, safe area and dots per inch,
 // setting the resolution, the app's version and product name, the system
-// language, the persistent data folder, opening a URL and quitting.
+// language and locale, the persistent data folder, opening a URL or a file,
+// the clipboard and quitting.
 // This base class is the headless platform: it holds the values it is given.
 // The windowed backend derives from it and reports the real window.
 #pragma once
@@ -38,14 +39,36 @@ public:
     const std::string& DataPath() const { return dataPath; }
     void SetDataPath(std::string value);
 
-    /// Hands the address to the system's opener. Headless: recorded and logged.
-    virtual void OpenUrl(const std::string& url);
+    /// The POSIX locale the device runs in ("hi_IN.UTF-8"), "" when unknown;
+    /// the system language above is derived from it unless overridden.
+    const std::string& SystemLocale() const { return systemLocale; }
+    void SetSystemLocale(std::string value) { systemLocale = std::move(value); }
+
+    /// Hands an http, https or mailto address to the system's opener as one
+    /// argument, never through a shell; any other address is refused with a
+    /// log line (see url.h). Answers whether it was handed over. Every handed
+    /// address is recorded and logged; headless that is all that happens.
+    bool OpenUrl(const std::string& url);
+    /// Opens a local file with the system's viewer, through the file address
+    /// built from `path` by FileUrl; false for an empty path.
+    bool OpenFile(const std::string& path);
     const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
+
+    /// Puts `text` on the system clipboard. Headless: kept in ClipboardText()
+    /// only. Throws std::runtime_error when the system refuses it.
+    void SetClipboardText(const std::string& text);
+    /// The text last put on the clipboard through this platform.
+    const std::string& ClipboardText() const { return clipboardText; }
 
     void Quit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
 protected:
+    /// The system's side of OpenUrl and OpenFile, for an address already checked.
+    virtual void HandToSystemOpener(const std::string& url) { (void)url; }
+    /// The system's side of SetClipboardText; throws std::runtime_error on failure.
+    virtual void SetSystemClipboard(const std::string& text) { (void)text; }
+
     int width = 1280;
     int height = 720;
     Rect safeArea;
@@ -54,7 +77,9 @@ protected:
     std::string productName = "Corsavo";
     SystemLanguage systemLanguage = SystemLanguage::Unknown;
     std::string dataPath;
+    std::string systemLocale;
     std::vector<std::string> openedUrls;
+    std::string clipboardText;
     bool quitRequested = false;
 };
 

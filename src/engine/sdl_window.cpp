@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <stdexcept>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render_system.h"
@@ -60,9 +62,11 @@ public:
         SDL_SetWindowFullscreen(owner->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!fullScreen) SDL_SetWindowSize(owner->window, width, height);
     }
-    void OpenUrl(const std::string& url) override {
-        Platform::OpenUrl(url);
+    void HandToSystemOpener(const std::string& url) override {
         if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
+    }
+    void SetSystemClipboard(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) != 0) throw std::runtime_error(SDL_GetError());
     }
 
     /// Converts window coordinates (top-left origin, in points) to screen pixels.

@@ -72,12 +72,25 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     return L::Unknown;
 }
 
-SystemLanguage SystemLanguageFromEnvironment() {
+std::string LocaleFromEnvironment() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return SystemLanguageFromLocale(value);
+        if (value != nullptr && *value != '\0') return value;
     }
-    return L::Unknown;
+    return "";
+}
+
+SystemLanguage SystemLanguageFromEnvironment() {
+    std::string locale = LocaleFromEnvironment();
+    return locale.empty() ? L::Unknown : SystemLanguageFromLocale(locale);
+}
+
+std::string LocaleLanguage(std::string_view locale) {
+    std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
+    if (language == "C" || language == "POSIX") return "";
+    std::string lower;
+    for (char c : language) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
 }
 
 }  // namespace engine

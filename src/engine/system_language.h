@@ -25,7 +25,14 @@ std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
 /// language; "C", "POSIX", empty and unlisted languages give Unknown.
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 
-/// The first set and non-empty of LC_ALL, LC_MESSAGES and LANG, mapped.
+/// The first set and non-empty of LC_ALL, LC_MESSAGES and LANG; "" when none is.
+std::string LocaleFromEnvironment();
+
+/// LocaleFromEnvironment(), mapped.
 SystemLanguage SystemLanguageFromEnvironment();
+
+/// The language part of a locale or BCP 47 tag in lower case ("hi_IN.UTF-8"
+/// gives "hi", "HRV" gives "hrv"); "" for "C", "POSIX" and an empty locale.
+std::string LocaleLanguage(std::string_view locale);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "game/bullet.h"
 #include "game/cannon.h"
 #include "game/corsavo_app.h"
+#include "game/corsavo_app_features.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/editor_path.h"
 #include "game/follow_target.h"
@@ -42,4 +43,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<InterfaceLevel>("InterfaceLevel");
     registry.Add<ValueDisplay>("ValueDisplay");
     registry.Add<LevelLauncher>("LevelLauncher");
+    CorsavoAppFeatures::Register();
 }

@@ -15,10 +15,10 @@
 #include "shell/simulator_hand_over.h"
 
 struct ShellHandOvers {
-    /// The app's language list, the language to start with, and the code the
-    /// Language setter writes. Not yet provided: the languages subsystem
-    /// (nothing happens: the list stays empty, Language keeps its default and
-    /// "settings/language" is not written).
+    /// The app's declared languages and the device's own language report.
+    /// Empty: the language list stays empty and a system language the
+    /// platform does not know gives English; the language is still chosen
+    /// and stored.
     std::shared_ptr<LanguageHandOver> languages;
 
     /// Finds the live audio manager, whose sounds the first-time initialisation

@@ -2,6 +2,7 @@
 // initialisation, resolution watch, debug log and scene loading with fades.
 #include "shell/zorvik_app.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/log.h"
@@ -15,6 +16,7 @@
 #include "shell/shell_hand_overs.h"
 #include "shell/shell_settings.h"
 #include "shell/zorvik_animation_controller.h"
+#include "shell/zorvik_language_tools.h"
 
 namespace {
 
@@ -45,11 +47,57 @@ bool ZorvikApp::ReadYes(const std::string& key) const {
 
 void ZorvikApp::SetLanguage(ZorvikLanguage value) {
     language = value;
-    if (const auto& languages = ShellHandOvers::Current().languages) {
-        Prefs().SetString(Key(SETTINGS, KEY_LANGUAGE), languages->LanguageCode(value));
-    } else {
-        engine::Log::Info("ZorvikApp: no languages subsystem; \"settings/language\" is not written");
+    WriteLanguageToPreferences(ZorvikLanguageTools::LanguageToString(value, "en"));
+}
+
+void ZorvikApp::WriteLanguageToPreferences(const std::string& languageString) {
+    engine::World::Current().Prefs().SetString(Key(SETTINGS, KEY_LANGUAGE), languageString);
+}
+
+// --- Languages ----------------------------------------------------------
+
+void ZorvikApp::InitializeLanguages(const std::vector<ZorvikLanguage>& languages) {
+    availableLanguages.clear();
+    for (ZorvikLanguage l : languages) availableLanguages.emplace_back(ZorvikLanguageTools::LanguageToString(l, "en"), l);
+}
+
+bool ZorvikApp::IsLanguageSupported(ZorvikLanguage language) {
+    return std::any_of(availableLanguages.begin(), availableLanguages.end(),
+                       [language](const LanguagePair& pair) { return pair.second == language; });
+}
+
+std::vector<ZorvikLanguage> ZorvikApp::GetAvailableLanguageCodes() {
+    std::vector<ZorvikLanguage> languages;
+    for (const auto& [code, l] : availableLanguages) languages.push_back(l);
+    return languages;
+}
+
+ZorvikLanguage ZorvikApp::GetCurrentLanguageFromSettings() const { return GetLanguageFromSettings(); }
+
+ZorvikLanguage ZorvikApp::GetLanguageFromSettings() const {
+    const std::string key = Key(SETTINGS, KEY_LANGUAGE);
+    engine::PrefStore& prefs = Prefs();
+    if (prefs.HasKey(key)) return ZorvikLanguageTools::StringToLanguage(prefs.GetString(key), ZorvikLanguage::English);
+
+    ZorvikLanguage derived = ZorvikLanguageTools::Convert(GetWorld().GetPlatform().GetSystemLanguage());
+    if (derived == ZorvikLanguage::Unknown) {
+        // The platform's list lacks some languages (Hindi, Croatian); the device may still know them.
+        const auto& languages = ShellHandOvers::Current().languages;
+        derived = languages ? languages->ExtendedSystemLanguage() : ZorvikLanguage::Unknown;
+        if (derived == ZorvikLanguage::Unknown) derived = ZorvikLanguage::English;
     }
+    // A Chinese reader is better served by the other script than by English;
+    // no other language is checked against the offered ones.
+    if (derived == ZorvikLanguage::TraditionalChinese && !IsLanguageSupported(derived) &&
+        IsLanguageSupported(ZorvikLanguage::SimplifiedChinese)) {
+        derived = ZorvikLanguage::SimplifiedChinese;
+    } else if (derived == ZorvikLanguage::SimplifiedChinese && !IsLanguageSupported(derived) &&
+               IsLanguageSupported(ZorvikLanguage::TraditionalChinese)) {
+        derived = ZorvikLanguage::TraditionalChinese;
+    }
+    const std::string code = ZorvikLanguageTools::LanguageToString(derived, "en");
+    WriteLanguageToPreferences(code);
+    return ZorvikLanguageTools::StringToLanguage(code, ZorvikLanguage::English);
 }
 
 void ZorvikApp::SetVersion(std::string value) {
@@ -141,16 +189,12 @@ void ZorvikApp::RunFirstTimeInitialization() {
     SetVersion(runningVersion);
 
     if (handOvers.languages) {
-        availableLanguages = handOvers.languages->AvailableLanguages();
-        SetLanguage(handOvers.languages->CurrentLanguageFromSettings(*this));
+        InitializeLanguages(handOvers.languages->AppLanguages());
     } else {
-        // Until the languages subsystem exists there is no list to offer and no
-        // code to store, so the language stays at its default.
-        availableLanguages.clear();
-        engine::Log::Info(
-            "ZorvikApp: no languages subsystem; the language stays at its default and \"settings/language\" is "
-            "not written");
+        InitializeLanguages({});
+        engine::Log::Info("ZorvikApp: no languages subsystem; the app offers no languages");
     }
+    SetLanguage(GetCurrentLanguageFromSettings());
 
     soundEnabled = ReadYes(Key(SETTINGS, KEY_SOUND));
     const int32_t storedStarts = prefs.GetInt(Key(MISC, KEY_NUM_APP_STARTS), 0);

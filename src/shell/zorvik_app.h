@@ -57,9 +57,14 @@ public:
 
     // Settings and counters; each setter writes its preference key.
     ZorvikLanguage Language() const { return language; }
-    /// Writes the language's code under "settings/language" when the languages
-    /// subsystem provides the codes.
+    /// Writes the language's code under "settings/language"; does not reload texts.
     void SetLanguage(ZorvikLanguage value);
+    /// Writes `languageString` under "settings/language" of the current world's store.
+    static void WriteLanguageToPreferences(const std::string& languageString);
+    /// The stored language when "settings/language" is set (read as is, even a
+    /// language the app does not offer); otherwise the one derived from the
+    /// system, with Chinese moved to the offered variant, which it stores.
+    ZorvikLanguage GetCurrentLanguageFromSettings() const;
     const std::string& Version() const { return version; }
     void SetVersion(std::string value);
     bool SoundEnabled() const { return soundEnabled; }
@@ -82,6 +87,10 @@ public:
     /// The app's languages with their codes, in display order; empty until the
     /// first-time initialisation built it. Shared, not a copy.
     static const std::vector<LanguagePair>& GetAvailableLanguages() { return availableLanguages; }
+    /// Whether the app offers `language`.
+    static bool IsLanguageSupported(ZorvikLanguage language);
+    /// The offered languages in display order, as a new list.
+    static std::vector<ZorvikLanguage> GetAvailableLanguageCodes();
 
     // Authored resources the shell's screens share.
     const engine::AssetRef& ImageFeedback() const { return imageFeedback; }
@@ -97,8 +106,7 @@ public:
     std::string GetAppRateLink() const;
     std::string GetPrivacyPolicyUrl() const;
     // IsInAgreementScene, AskForGdprForShowingAds and the advertising queries
-    // come with the consent screen and its record; the language operations other
-    // than GetAvailableLanguages with the languages subsystem.
+    // come with the consent screen and its record.
 
     // Scene navigation.
     /// The only way shell screens change scene: records the transition, fades
@@ -189,6 +197,9 @@ private:
     engine::PrefStore& Prefs() const;
 
     void RunFirstTimeInitialization();
+    /// Replaces the offered languages, each with its stored code.
+    static void InitializeLanguages(const std::vector<ZorvikLanguage>& languages);
+    ZorvikLanguage GetLanguageFromSettings() const;
     void SetRecentTasksAppearance();
     static void FinalLoadScene(const std::string& sceneName);
     bool ShouldFade() const;

@@ -1,11 +1,14 @@
-// Conversions between the shell's languages and their two-letter codes, the
-// form a language is stored in under "settings/language" and the form the
-// text catalogue's columns and the command line use.
+// Conversions between the shell's languages and their codes: the code stored
+// under "settings/language" (also the text catalogue's column and the command
+// line's form), the code of the iOS store list, and the platform's
+// system-language report. Also the label refresh after a language change.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/system_language.h"
 #include "shell/zorvik_language.h"
 
 class ZorvikLanguageTools {
@@ -17,4 +20,25 @@ public:
     /// SimplifiedChinese); any other string answers `defaultLanguage`.
     static ZorvikLanguage StringToLanguage(std::string_view language,
                                            ZorvikLanguage defaultLanguage = ZorvikLanguage::English);
+    /// The code of the iOS store list ("zh-Hans", "nb", ...); "" for the
+    /// languages the store list leaves out (Bulgarian, Latvian, Serbian, Unknown).
+    static std::string GetPListLanguageCode(ZorvikLanguage language);
+    /// The language of a platform system-language report; every language the
+    /// shell does not offer, and the platform's own Unknown, gives Unknown.
+    static ZorvikLanguage Convert(engine::SystemLanguage systemLanguage);
+
+    /// Calls UpdateText() on every element, in order. A template so that the
+    /// shell needs no knowledge of the text catalogue's label type; keeps no
+    /// reference to the elements.
+    template <class Label>
+    static void ReloadSceneTexts(std::span<Label* const> sceneTexts) {
+        for (Label* text : sceneTexts) {
+            if (text != nullptr) text->UpdateText();
+        }
+    }
+    /// Whether the application's current language is written in Chinese or
+    /// Japanese characters (Korean is not); false without an application object.
+    static bool IsCurrentlyIdeogram();
+    /// Whether `language` is one of SimplifiedChinese, TraditionalChinese and Japanese.
+    static bool IsIdeogram(ZorvikLanguage language);
 };

@@ -12,6 +12,7 @@
 #include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
+#include "platform/platform_components.h"
 #include "shell/click_corrector.h"
 #include "shell/shell_test_support.h"
 #include "shell/zorvik_first_scene_checker.h"
@@ -25,6 +26,7 @@ protected:
         CorsavoApp::ResetLevelStatisticsForTests();
         ::RegisterAudioComponents(shell.world.Registry());
         ::RegisterTextsComponents(shell.world.Registry());
+        ::RegisterPlatformComponents(shell.world.Registry());
         ::RegisterGameComponents(shell.world.Registry());
         InstallAudioHandOver();
         shell.world.AddSystem(audio);

@@ -22,18 +22,16 @@ using testing::ElementsAre;
 class FakeLanguages : public LanguageHandOver {
 public:
     explicit FakeLanguages(std::vector<std::string>& journal) : journal(journal) {}
-    std::vector<LanguagePair> AvailableLanguages() override {
-        journal.push_back("languages.AvailableLanguages");
-        return {{"en", ZorvikLanguage::English}, {"es", ZorvikLanguage::Spanish}};
+    std::vector<ZorvikLanguage> AppLanguages() override {
+        journal.push_back("languages.AppLanguages");
+        return {ZorvikLanguage::English, ZorvikLanguage::Spanish};
     }
-    ZorvikLanguage CurrentLanguageFromSettings(const ZorvikApp& app) override {
-        journal.push_back("languages.CurrentLanguageFromSettings with " +
+    ZorvikLanguage ExtendedSystemLanguage() override {
+        // Asked only when the platform cannot name the system language, and
+        // only once the offered list is in place.
+        journal.push_back("languages.ExtendedSystemLanguage with " +
                           std::to_string(ZorvikApp::GetAvailableLanguages().size()) + " languages");
-        (void)app;
         return ZorvikLanguage::Spanish;
-    }
-    std::string LanguageCode(ZorvikLanguage language) override {
-        return language == ZorvikLanguage::Spanish ? "es" : "en";
     }
 
 private:
@@ -105,8 +103,8 @@ TEST_F(ZorvikAppHandOvers, EachMissingOneIsLoggedAndSkipped) {
     EXPECT_TRUE(capture.Contains(engine::Log::Level::Info, "ZorvikApp: no simulator"));
 
     RecordingApp& app = *RecordingApp::Instance();
-    EXPECT_EQ(app.Language(), ZorvikLanguage::Bengali) << "the language keeps its default";
-    EXPECT_FALSE(shell.world.Prefs().HasKey("settings/language"));
+    EXPECT_EQ(app.Language(), ZorvikLanguage::English) << "an unknown system language without the bridge";
+    EXPECT_EQ(shell.world.Prefs().GetString("settings/language"), "en");
     EXPECT_TRUE(ZorvikApp::GetAvailableLanguages().empty());
     EXPECT_THAT(journal, ElementsAre("app.FirstTimeSpecificInitialization", "app.GetFadeSceneTransitions"))
         << "the rest still runs";
@@ -116,8 +114,7 @@ TEST_F(ZorvikAppHandOvers, EachMissingOneIsLoggedAndSkipped) {
 TEST_F(ZorvikAppHandOvers, ProvidedOnesRunInInitialisationOrder) {
     ProvideAll();
     Start({{"makeVideoSimulations", true}, {"appColor", "31ACD6"}});
-    EXPECT_THAT(journal, ElementsAre("languages.AvailableLanguages",
-                                     "languages.CurrentLanguageFromSettings with 2 languages",
+    EXPECT_THAT(journal, ElementsAre("languages.AppLanguages", "languages.ExtendedSystemLanguage with 2 languages",
                                      "recentTasks Corsavo FF31ACD6", "audio.InitializeAudio after start 1",
                                      "audio.RegisterSoundsFromExternalGallery", "app.FirstTimeSpecificInitialization",
                                      "app.GetFadeSceneTransitions", "simulator.SetVideoSimulations 8 26"));

@@ -1,0 +1,73 @@
+// Address checks and escaping.
+#include "engine/url.h"
+
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view OPENABLE_SCHEMES[] = {"http", "https", "mailto"};
+constexpr char HEX[] = "0123456789ABCDEF";
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    out += '%';
+    out += HEX[c >> 4];
+    out += HEX[c & 0xF];
+}
+
+}  // namespace
+
+bool IsOpenableUrl(std::string_view url, std::string& reason) {
+    size_t colon = url.find(':');
+    std::string scheme;
+    bool wellFormed = colon != std::string_view::npos && colon > 0;
+    for (size_t i = 0; wellFormed && i < colon; ++i) {
+        auto c = static_cast<unsigned char>(url[i]);
+        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        wellFormed = letter || (i > 0 && other);
+        scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (!wellFormed) {
+        reason = "it has no scheme";
+        return false;
+    }
+    for (std::string_view allowed : OPENABLE_SCHEMES) {
+        if (scheme == allowed) return true;
+    }
+    reason = "the scheme \"" + scheme + "\" is not one of http, https and mailto";
+    return false;
+}
+
+std::string EscapeUrlPart(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c)) out += ch;
+        else if (c == ' ') out += '+';
+        else AppendEscaped(out, c);
+    }
+    return out;
+}
+
+std::string FileUrl(std::string_view path) {
+    if (path.empty()) return "";
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    std::string full = ec ? std::string(path) : absolute.lexically_normal().string();
+    std::string out = "file://";
+    for (char ch : full) {
+        auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c) || c == '/') out += ch;
+        else AppendEscaped(out, c);
+    }
+    return out;
+}
+
+}  // namespace engine

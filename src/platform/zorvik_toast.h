@@ -1,0 +1,99 @@
+// Short messages shown over the current screen for a moment, as the phone's
+// toasts are: one per request, one after the other, in the style of the game's
+// UI. One lives per process, on an object of the first scene that survives
+// every scene load; later copies remove themselves.
+//
+// ShowToast may be called from any thread. It hands the message over under a
+// lock and queues a show callback; the main thread runs the callbacks at its
+// next frame, and each shows the message most recently handed over.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/asset_refs.h"
+#include "engine/component.h"
+#include "engine/component_registry.h"
+#include "engine/handle.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+class Text;
+class TextRenderer;
+class World;
+}  // namespace engine
+
+class ZorvikToast : public engine::Component {
+public:
+    /// Seconds of real time a short and a long toast stay, fades included.
+    static constexpr float SHORT_SECONDS = 2.0f;
+    static constexpr float LONG_SECONDS = 3.5f;
+    static constexpr float FADE_SECONDS = 0.2f;
+    /// Widest message before it wraps, in canvas units.
+    static constexpr float MAX_TEXT_WIDTH = 900;
+
+    /// The live toast component, or nullptr.
+    static ZorvikToast* Instance() { return instance.Get(); }
+    /// Only stores the reference.
+    static void SetInstance(ZorvikToast* toast) { instance = toast; }
+
+    ZorvikToast();
+    ~ZorvikToast() override;
+
+    /// Any thread. Shows `message` for SHORT_SECONDS or LONG_SECONDS.
+    void ShowToast(const std::string& message, bool shortToast);
+
+    /// Keeps the first toast component across scene loads; a later one
+    /// destroys its own object.
+    void OnCreate() override;
+    /// Runs the queued show callbacks, then shows, fades and removes toasts.
+    void OnUpdate() override;
+
+    /// The message on the screen now, "" when none is.
+    std::string ShownMessage() const;
+    /// Toasts waiting behind the one shown.
+    size_t WaitingCount() const { return waiting.size(); }
+
+    static void Describe(engine::TypeBuilder<ZorvikToast>& type) {
+        type.Field("toastTemplate", &ZorvikToast::toastTemplate);
+    }
+
+private:
+    struct Shown {
+        std::string message;
+        float seconds;
+    };
+
+    /// The UI-thread side of a request: takes the message as it is now.
+    void RunShowCallback(bool shortToast);
+    void ShowNext();
+    /// Sizes the panel to the message, within MAX_TEXT_WIDTH.
+    void FitPanel(engine::Text& text, engine::RectTransform& panel, engine::RectTransform& textRect);
+    void SetAlpha(float alpha);
+
+    static inline engine::Handle<ZorvikToast> instance;
+
+    engine::TemplateRef toastTemplate;
+
+    // Handed over between threads; guarded by `lock`.
+    std::mutex lock;
+    std::string toastString;
+    engine::World* currentActivity = nullptr;
+    std::vector<bool> pendingCallbacks;
+
+    // Main thread only.
+    std::deque<Shown> waiting;
+    engine::Handle<engine::SceneObject> shownObject;
+    engine::Handle<engine::Image> shownPanel;
+    engine::Handle<engine::Text> shownText;
+    std::string shownMessage;
+    float panelAlpha = 1;
+    float textAlpha = 1;
+    double shownSince = 0;
+    float shownSeconds = 0;
+    std::unique_ptr<engine::TextRenderer> measure;
+};

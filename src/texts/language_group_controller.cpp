@@ -1,0 +1,35 @@
+// Filling and retiring the language list.
+#include "texts/language_group_controller.h"
+
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/ui_toggle_group.h"
+#include "engine/world.h"
+#include "shell/zorvik_app.h"
+#include "texts/text_provider.h"
+
+std::string LanguageGroupController::GetLanguageLabel(ZorvikLanguage language) const {
+    return TextProvider::GetLanguageName(language);
+}
+
+void LanguageGroupController::FillLanguageList(std::function<void()> onChangeLanguage) {
+    for (const auto& [code, language] : ZorvikApp::GetAvailableLanguages()) {
+        engine::SceneObject* row = GetWorld().Instantiate(languageToggleTemplate, &Object());
+        if (row == nullptr) continue;  // Instantiate logged why
+        auto* controller = row->GetComponent<LanguageToggleController>();
+        if (controller == nullptr) {
+            engine::Log::Error("LanguageGroupController: template \"" + languageToggleTemplate.name +
+                               "\" has no LanguageToggleController; no row for \"" + code + "\"");
+            GetWorld().Destroy(*row);
+            continue;
+        }
+        controller->Initialize(Object(), toggleGroup.Get(), language, GetLanguageLabel(language), onChangeLanguage);
+        toggleControllers.emplace_back(controller);
+    }
+}
+
+void LanguageGroupController::OnBeforeLoadScene() {
+    for (const auto& row : toggleControllers) {
+        if (LanguageToggleController* controller = row.Get()) controller->DisableCallback();
+    }
+}
