@@ -23,6 +23,7 @@
 #include "game/level_controller.h"
 #include "game/level_ui_controller.h"
 #include "game/player_wrapper.h"
+#include "platform/platform_components.h"
 #include "shell/shell_test_support.h"
 #include "texts/text_provider.h"
 #include "texts/texts_components.h"
@@ -36,6 +37,7 @@ public:
         engine::World& w = shell.world;
         ::RegisterAudioComponents(w.Registry());
         ::RegisterTextsComponents(w.Registry());
+        ::RegisterPlatformComponents(w.Registry());
         ::RegisterGameComponents(w.Registry());
         InstallAudioHandOver();
         TextProvider::LoadCatalogue();
