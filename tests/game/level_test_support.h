@@ -66,10 +66,11 @@ public:
         shell.Frames(1);
         ASSERT_NE(CorsavoApp::Instance(), nullptr);
     }
-    /// Loads a shipped level scene at the end of a frame, as the game does.
+    /// Loads a shipped level scene at the end of a frame, as the game does, and
+    /// runs the level's first frame.
     void EnterLevel(const std::string& name) {
         shell.world.LoadScene(name);
-        shell.Frames(1);
+        shell.Frames(2);
         ASSERT_EQ(shell.world.ActiveSceneName(), name);
         ASSERT_NE(Controller(), nullptr);
     }
