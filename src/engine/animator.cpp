@@ -22,7 +22,9 @@ constexpr double END_SLACK = 1e-5;
 constexpr int MAX_NESTED_ENTERS = 16;
 
 void SetAlphaBelow(SceneObject& object, float alpha) {
-    for (Graphic* g : object.GetComponents<Graphic>()) g->SetAlpha(alpha);
+    for (const auto& c : object.Components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->SetAlpha(alpha);
+    }
     for (size_t i = 0; i < object.ChildCount(); ++i) SetAlphaBelow(object.Child(i), alpha);
 }
 

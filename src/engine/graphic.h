@@ -13,7 +13,10 @@ namespace engine {
 class Graphic : public Component {
 public:
     const AssetRef& Sprite() const { return sprite; }
-    void SetSprite(AssetRef value) { sprite = std::move(value); }
+    /// Keeps its own copy; setting the sprite it already shows costs nothing.
+    void SetSprite(const AssetRef& value) {
+        if (sprite.path != value.path) sprite.path.assign(value.path);
+    }
     Color GetColor() const { return color; }
     void SetColor(Color value) { color = value; }
     float Alpha() const { return color.a; }

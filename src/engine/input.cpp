@@ -32,10 +32,12 @@ void Input::BeginFrame() {
 
     // Events for something that already changed this frame wait for the next
     // one, so a press and its release are never seen in the same frame.
-    std::deque<Event> later;
-    std::vector<int> touchedIds;
+    // Members, not locals, so a frame allocates nothing once they have grown.
+    std::deque<Event>& later = deferred;
+    later.clear();
+    touchedIds.clear();
     bool buttonChanged[BUTTONS] = {};
-    std::vector<Key> keysChanged;
+    keysChanged.clear();
     while (!queue.empty()) {
         Event e = queue.front();
         queue.pop_front();
@@ -112,7 +114,7 @@ void Input::BeginFrame() {
             }
         }
     }
-    queue = std::move(later);
+    queue.swap(later);
     if (afterBeginFrame) std::exchange(afterBeginFrame, nullptr)();
 }
 

@@ -86,6 +86,9 @@ private:
     Touch* FindTouch(int id);
 
     std::deque<Event> queue;
+    std::deque<Event> deferred;    // scratch of BeginFrame
+    std::vector<int> touchedIds;   // scratch of BeginFrame
+    std::vector<Key> keysChanged;  // scratch of BeginFrame
     std::vector<Touch> touches;
     Vec2 mousePosition;
     bool mouseHeld[BUTTONS] = {};

@@ -133,7 +133,20 @@ void PhysicsWorld::Touch(b2Contact& contact, int delta) {
     if (a->Sequence() > b->Sequence()) std::swap(a, b);
     uint64_t key = PairKey(*a, *b);
     if (delta > 0) {
-        Pair& pair = pairs[key];
+        auto it = pairs.find(key);
+        if (it == pairs.end()) {
+            // A node of an ended pair is used again: contacts come and go all the time.
+            if (!spareNodes.empty()) {
+                auto node = std::move(spareNodes.back());
+                spareNodes.pop_back();
+                node.key() = key;
+                node.mapped() = Pair{};
+                it = pairs.insert(std::move(node)).position;
+            } else {
+                it = pairs.emplace(key, Pair{}).first;
+            }
+        }
+        Pair& pair = it->second;
         pair.a = a;
         pair.b = b;
         ++pair.touching;
@@ -251,7 +264,9 @@ void PhysicsWorld::CollectEvents(bool withBegins) {
             events.push_back({true, it->first, p.a, p.b});
         }
         if (!p.delivered && p.touching <= 0) {
-            it = pairs.erase(it);
+            auto next = std::next(it);
+            spareNodes.push_back(pairs.extract(it));
+            it = next;
         } else {
             ++it;
         }
@@ -287,9 +302,9 @@ void PhysicsWorld::Deliver() {
 void PhysicsWorld::Notify(SceneObject& target, SceneObject& other, bool begin) {
     if (!target.ActiveInHierarchy()) return;
     // A callback may add components to its object; the snapshot keeps the walk
-    // off the object's own list.
-    std::vector<Handle<Component>> recipients;
-    recipients.reserve(target.Components().size());
+    // off the object's own list. Calls do not nest, so one scratch list serves.
+    std::vector<Handle<Component>>& recipients = notifyScratch;
+    recipients.clear();
     for (const auto& c : target.Components()) recipients.emplace_back(c.get());
     for (const Handle<Component>& h : recipients) {
         Component* c = h.Get();

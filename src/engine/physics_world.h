@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/frame_order.h"
+#include "engine/handle.h"
 
 class b2Contact;
 class b2World;
@@ -37,6 +38,7 @@ class b2World;
 namespace engine {
 
 class Collider2D;
+class Component;
 class Rigidbody2D;
 class SceneObject;
 class World;
@@ -102,6 +104,8 @@ private:
     std::vector<Collider2D*> colliders;  // each collider leaves in its destructor
     std::vector<Rigidbody2D*> rigidbodies;
     std::unordered_map<uint64_t, Pair> pairs;
+    std::vector<std::unordered_map<uint64_t, Pair>::node_type> spareNodes;
+    std::vector<Handle<Component>> notifyScratch;
     std::vector<Event> events;
     uint64_t deactivations = 0;
     bool delivering = false;

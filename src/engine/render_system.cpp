@@ -46,7 +46,7 @@ void RenderSystem::Render(World& world) {
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     DrawSprites(world, width, height);
-    if (uiPass) uiPass(world, renderer);
+    if (uiPass && drawing) uiPass(world, renderer);
     if (!screenshotPath.empty()) {
         screenshotWritten = SaveScreenshot(screenshotPath);
         screenshotPath.clear();
@@ -56,7 +56,7 @@ void RenderSystem::Render(World& world) {
     for (const auto& handle : becameInvisible) {
         SpriteRenderer* r = handle.Get();
         if (r == nullptr) continue;
-        std::vector<Handle<Component>> targets;
+        targets.clear();
         for (const auto& c : r->Object().Components()) targets.emplace_back(c.get());
         for (const auto& t : targets) {
             if (Component* c = t.Get(); c != nullptr && c->IsActiveAndEnabled()) c->OnBecameInvisible();
@@ -66,22 +66,32 @@ void RenderSystem::Render(World& world) {
 }
 
 void RenderSystem::DrawSprites(World& world, int width, int height) {
-    std::vector<Camera*> cameras = world.FindAll<Camera>();
+    cameras.clear();
+    world.FindAll(cameras);
     Camera* main = cameras.empty() ? nullptr : cameras.front();
     Color background = main != nullptr ? main->BackgroundColor() : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g), ChannelByte(background.b), 255);
-    SDL_RenderClear(renderer);
+    if (drawing) {
+        SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g), ChannelByte(background.b),
+                               255);
+        SDL_RenderClear(renderer);
+    }
     drawnSprites = 0;
     if (main == nullptr || width <= 0 || height <= 0) return;
 
-    std::vector<Rect> views;
+    views.clear();
     for (Camera* c : cameras) views.push_back(c->ViewRect(width, height));
 
-    std::vector<SpriteRenderer*> sprites = world.FindAll<SpriteRenderer>();
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->SortingOrder() < b->SortingOrder(); });
+    found.clear();
+    world.FindAll(found);
+    // Sorting order first, then scene order; std::stable_sort would allocate a buffer each frame.
+    sprites.clear();
+    for (size_t i = 0; i < found.size(); ++i) sprites.push_back({found[i]->SortingOrder(), i, found[i]});
+    std::sort(sprites.begin(), sprites.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
     float ppu = main->PixelsPerUnit(height);
-    for (SpriteRenderer* s : sprites) {
+    for (const DrawItem& item : sprites) {
+        SpriteRenderer* s = item.sprite;
         // What is not drawn is not visible, so a pooled object shown again off
         // the screen is not told it left the view.
         bool wasVisible = s->visible;
@@ -106,7 +116,7 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         bool visible = std::any_of(views.begin(), views.end(), [&](const Rect& v) { return Overlaps(v, s->bounds); });
         if (wasVisible && !visible) becameInvisible.emplace_back(s);
         s->visible = visible;
-        if (!visible) continue;
+        if (!visible || !drawing) continue;
 
         float pw = worldW * ppu;
         float ph = worldH * ppu;

@@ -17,7 +17,10 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class Camera;
+class Component;
 class SpriteRenderer;
+struct Rect;
 class World;
 
 class RenderSystem : public FrameSystem {
@@ -46,6 +49,11 @@ public:
     /// Called when the renderer changes, so the UI drops its label textures.
     void SetRendererChanged(std::function<void()> callback) { rendererChanged = std::move(callback); }
 
+    /// With drawing off a frame only works out which sprites are in view and
+    /// tells those that left it, as it does when drawing: for solvers,
+    /// benchmarks and long headless runs that look at no picture.
+    void SetDrawing(bool value) { drawing = value; }
+    bool Drawing() const { return drawing; }
     TextureCache& Textures() { return textures; }
     SDL_Renderer* Renderer() const { return renderer; }
     int DrawnSprites() const { return drawnSprites; }
@@ -58,6 +66,18 @@ private:
     std::function<void(World&, SDL_Renderer*)> uiPass;
     std::function<void()> rendererChanged;
     std::vector<Handle<SpriteRenderer>> becameInvisible;
+    // Kept between frames so that a frame allocates nothing once they have grown.
+    std::vector<Camera*> cameras;
+    std::vector<Rect> views;
+    struct DrawItem {
+        int order;
+        size_t sequence;
+        SpriteRenderer* sprite;
+    };
+    std::vector<SpriteRenderer*> found;
+    std::vector<DrawItem> sprites;
+    std::vector<Handle<Component>> targets;
+    bool drawing = true;
     int drawnSprites = 0;
     std::string screenshotPath;
     bool screenshotWritten = false;

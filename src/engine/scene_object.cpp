@@ -106,10 +106,19 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 void SceneObject::SetActive(bool value) {
     if (activeSelf == value) return;
     activeSelf = value;
-    std::vector<Component*> newlyActive;
+    // Showing and hiding pooled objects happens all the time; OnCreate hooks may
+    // show or hide more objects, so each nesting depth has its own list.
+    static thread_local std::vector<std::vector<Component*>> scratch;
+    static thread_local size_t depth = 0;
+    if (scratch.size() <= depth) scratch.resize(depth + 1);
+    std::vector<Component*> newlyActive = std::move(scratch[depth]);
+    newlyActive.clear();
+    ++depth;
     bool parentActive = parent != nullptr ? parent->activeInHierarchy : GetScene() != nullptr;
     RefreshActive(parentActive, newlyActive);
     world->Created(newlyActive);
+    --depth;
+    scratch[depth] = std::move(newlyActive);
 }
 
 void SceneObject::RefreshActive(bool parentActive, std::vector<Component*>& newlyActive) {

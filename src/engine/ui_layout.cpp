@@ -89,8 +89,9 @@ private:
     static void Visit(SceneObject& object, Rect own, float scale, Clip clip, Canvas* canvas, RectTransform* inherited,
                       std::vector<UiDrawItem>* items) {
         if (items != nullptr) {
-            for (UiGraphic* graphic : object.GetComponents<UiGraphic>()) {
-                if (graphic->IsActiveAndEnabled()) items->push_back({graphic, canvas, inherited});
+            for (const auto& c : object.Components()) {
+                auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+                if (graphic != nullptr && graphic->IsActiveAndEnabled()) items->push_back({graphic, canvas, inherited});
             }
         }
         Clip inner = clip;
@@ -100,25 +101,39 @@ private:
             if (child.ActiveInHierarchy()) Place(child, own, scale, inner, canvas, inherited, items);
         }
         // Clamped once the content inside is placed; a scroll re-places the content.
-        for (ScrollView* view : object.GetComponents<ScrollView>()) {
-            if (view->IsActiveAndEnabled()) view->ScrollTo(view->ScrollOffset());
+        for (const auto& c : object.Components()) {
+            auto* view = dynamic_cast<ScrollView*>(c.get());
+            if (view != nullptr && view->IsActiveAndEnabled()) view->ScrollTo(view->ScrollOffset());
         }
     }
 };
 
 std::vector<UiDrawItem> LayoutCanvases(World& world, int screenWidth, int screenHeight) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : world.FindAll<Canvas>()) {
+    std::vector<UiDrawItem> items;
+    LayoutCanvases(world, screenWidth, screenHeight, items);
+    return items;
+}
+
+void LayoutCanvases(World& world, int screenWidth, int screenHeight, std::vector<UiDrawItem>& items) {
+    // Kept from pass to pass: the layout runs every frame and should not allocate.
+    static thread_local std::vector<Canvas*> found;
+    static thread_local std::vector<Canvas*> canvases;
+    found.clear();
+    canvases.clear();
+    world.FindAll(found);
+    for (Canvas* canvas : found) {
         if (!canvas->IsActiveAndEnabled()) continue;
         SceneObject* parent = canvas->Object().Parent();
         if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
-        if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) canvases.push_back(canvas);
+        if (std::find(canvases.begin(), canvases.end(), canvas) != canvases.end()) continue;
+        // Insertion keeps ties in hierarchy order; there are only a few canvases.
+        auto at = std::upper_bound(canvases.begin(), canvases.end(), canvas, [](const Canvas* a, const Canvas* b) {
+            return a->SortingOrder() < b->SortingOrder();
+        });
+        canvases.insert(at, canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    std::vector<UiDrawItem> items;
+    items.clear();
     for (Canvas* canvas : canvases) UiLayout::PlaceCanvas(*canvas, screenWidth, screenHeight, items);
-    return items;
 }
 
 void RelayoutSubtree(RectTransform& rect) { UiLayout::Relayout(rect); }

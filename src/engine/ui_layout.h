@@ -45,6 +45,8 @@ struct UiDrawItem {
 /// RectTransform take their parent's rectangle. Not to be called from a
 /// pointer handler.
 std::vector<UiDrawItem> LayoutCanvases(World& world, int screenWidth, int screenHeight);
+/// The same into `items` (emptied first), which keeps its capacity from call to call.
+void LayoutCanvases(World& world, int screenWidth, int screenHeight, std::vector<UiDrawItem>& items);
 
 /// Places `rect` and its subtree again inside the parent rectangle of the last
 /// pass; for moves between passes (a scroll). Does nothing before the first pass.

@@ -17,14 +17,19 @@ PointerHandler* AsHandler(Component* c) {
     return c != nullptr && c->IsActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
 }
 
-/// The active and enabled handlers of `object` and its ancestors, nearest first.
-std::vector<Component*> Chain(SceneObject* object) {
-    std::vector<Component*> out;
+/// The active and enabled handlers of `object` and its ancestors, nearest first, into `out`.
+void Chain(SceneObject* object, std::vector<Component*>& out) {
+    out.clear();
     for (SceneObject* o = object; o != nullptr; o = o->Parent()) {
         for (const auto& c : o->Components()) {
             if (AsHandler(c.get()) != nullptr) out.push_back(c.get());
         }
     }
+}
+
+std::vector<Component*> Chain(SceneObject* object) {
+    std::vector<Component*> out;
+    Chain(object, out);
     return out;
 }
 
@@ -110,10 +115,13 @@ void PointerRouter::Process(Input& input, const std::vector<UiDrawItem>& layout,
 }
 
 void PointerRouter::Hover(Pointer& p, SceneObject* hit, Vec2 position) {
-    std::vector<Component*> now = Chain(hit);
+    // Scratch members: hovering runs every frame the pointer is over the screen.
+    std::vector<Component*>& now = hoverChain;
+    Chain(hit, now);
     PointerEvent e = Event(p, position);
-    std::vector<Handle<Component>> before = std::move(p.hovered);
-    p.hovered.clear();
+    std::vector<Handle<Component>>& before = hoverBefore;
+    before.clear();
+    before.swap(p.hovered);
     for (const Handle<Component>& old : before) {
         if (std::find(now.begin(), now.end(), old.Get()) == now.end()) SendClosing(old, &PointerHandler::OnPointerExit, e);
     }

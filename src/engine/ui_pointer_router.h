@@ -52,6 +52,8 @@ private:
     float threshold = 0;
     bool mouseSeen = false;
     std::vector<Pointer> pointers;
+    std::vector<Component*> hoverChain;             // scratch of Hover
+    std::vector<Handle<Component>> hoverBefore;     // scratch of Hover
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ void UiSystem::PollInput(World& world) {
 
 void UiSystem::Layout(World& world) {
     Platform& platform = world.GetPlatform();
-    drawList = LayoutCanvases(world, platform.ScreenWidth(), platform.ScreenHeight());
+    LayoutCanvases(world, platform.ScreenWidth(), platform.ScreenHeight(), drawList);
 }
 
 void UiSystem::BeforeDestroys(World&) { drawList.clear(); }

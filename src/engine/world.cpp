@@ -298,9 +298,13 @@ void World::Step(double realSeconds) {
 }
 
 void World::RunStarts() {
-    std::vector<Component*> waiting;  // not active and enabled yet
+    // Hidden objects' components wait here frame after frame (pooled bullets,
+    // closed overlays), so the lists are members that keep their capacity.
+    std::vector<Component*>& waiting = startWaiting;  // not active and enabled yet
+    waiting.clear();
     for (int round = 0; round < MAX_START_ROUNDS && !startQueue.empty(); ++round) {
-        std::vector<Component*> batch;
+        std::vector<Component*>& batch = startBatch;
+        batch.clear();
         batch.swap(startQueue);
         for (Component* c : batch) {
             if (c->destroyed) continue;
@@ -318,7 +322,7 @@ void World::RunStarts() {
     }
     // Anything queued in the last round waits for the next frame.
     waiting.insert(waiting.end(), startQueue.begin(), startQueue.end());
-    startQueue = std::move(waiting);
+    startQueue.swap(waiting);
 }
 
 void World::RunFixedSteps() {

@@ -121,11 +121,18 @@ public:
     template <class T>
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
+        FindAll(out);
+        return out;
+    }
+    /// Appends to `out`, which keeps its capacity from call to call.
+    template <class T>
+    void FindAll(std::vector<T*>& out) const {
         Walk([&](SceneObject& o) {
-            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            for (const auto& c : o.Components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed) out.push_back(t);
+            }
             return true;
         });
-        return out;
     }
     SceneObject* FindWithTag(std::string_view tag) const;
     /// Root objects of the active scene with that name, then of the surviving scene.
@@ -177,6 +184,8 @@ private:
     std::unique_ptr<Scene> survivingScene;
 
     std::vector<Component*> startQueue;
+    std::vector<Component*> startBatch;    // scratch of RunStarts
+    std::vector<Component*> startWaiting;  // scratch of RunStarts
     std::vector<Component*> updateList;
     std::vector<Component*> fixedList;
     std::vector<RoutineHandle> routineList;
