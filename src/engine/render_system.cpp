@@ -66,8 +66,15 @@ void RenderSystem::Render(World& world) {
 }
 
 void RenderSystem::DrawSprites(World& world, int width, int height) {
-    cameras.clear();
-    world.FindAll(cameras);
+    // The lookups walk every component of every object; they are done again
+    // only when the scene's structure changed since the last frame.
+    if (world.StructureVersion() != foundVersion) {
+        foundVersion = world.StructureVersion();
+        cameras.clear();
+        world.FindAll(cameras);
+        found.clear();
+        world.FindAll(found);
+    }
     Camera* main = cameras.empty() ? nullptr : cameras.front();
     Color background = main != nullptr ? main->BackgroundColor() : Color{0, 0, 0, 1};
     if (drawing) {
@@ -81,8 +88,6 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
     views.clear();
     for (Camera* c : cameras) views.push_back(c->ViewRect(width, height));
 
-    found.clear();
-    world.FindAll(found);
     // Sorting order first, then scene order; std::stable_sort would allocate a buffer each frame.
     sprites.clear();
     for (size_t i = 0; i < found.size(); ++i) sprites.push_back({found[i]->SortingOrder(), i, found[i]});

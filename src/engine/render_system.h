@@ -4,6 +4,7 @@
 // drawing it tells objects that left every camera's view.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,7 @@ private:
         SpriteRenderer* sprite;
     };
     std::vector<SpriteRenderer*> found;
+    uint64_t foundVersion = 0;
     std::vector<DrawItem> sprites;
     std::vector<Handle<Component>> targets;
     bool drawing = true;

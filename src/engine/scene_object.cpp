@@ -129,12 +129,14 @@ void SceneObject::RefreshActive(bool parentActive, std::vector<Component*>& newl
         }
     }
     bool wasActive = activeInHierarchy;
+    if (wasActive != now) world->StructureChanged();
     activeInHierarchy = now;
     if (wasActive && !now) world->NotifyDeactivated(*this);
     for (auto& child : children) child->RefreshActive(now, newlyActive);
 }
 
 void SceneObject::MarkDestroyed() {
+    world->StructureChanged();
     destroyed = true;
     if (activeInHierarchy) {
         activeInHierarchy = false;
@@ -157,6 +159,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+    world->StructureChanged();
     if (newParent == parent) return;
     if (newParent == this || (newParent != nullptr && newParent->IsDescendantOf(*this))) {
         Log::Error("SetParent: " + Path() + " cannot become a child of itself or of its descendant " +
@@ -202,6 +205,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+    world->StructureChanged();
     Component& c = *component;
     c.object = this;
     components.push_back(std::move(component));

@@ -118,9 +118,15 @@ void LayoutCanvases(World& world, int screenWidth, int screenHeight, std::vector
     // Kept from pass to pass: the layout runs every frame and should not allocate.
     static thread_local std::vector<Canvas*> found;
     static thread_local std::vector<Canvas*> canvases;
-    found.clear();
+    static thread_local const World* foundIn = nullptr;
+    static thread_local uint64_t foundVersion = 0;
+    if (foundIn != &world || foundVersion != world.StructureVersion()) {
+        foundIn = &world;
+        foundVersion = world.StructureVersion();
+        found.clear();
+        world.FindAll(found);
+    }
     canvases.clear();
-    world.FindAll(found);
     for (Canvas* canvas : found) {
         if (!canvas->IsActiveAndEnabled()) continue;
         SceneObject* parent = canvas->Object().Parent();

@@ -112,12 +112,14 @@ std::optional<std::string> World::LoadSceneFromJson(const std::string& name, con
 }
 
 void World::ReplaceActiveScene(const std::string& name, Roots roots) {
+    StructureChanged();
     DestroyNow(activeScene->roots);
     activeScene = std::make_unique<Scene>(name);
     Install(*activeScene, std::move(roots), nullptr);
 }
 
 void World::Install(Scene& scene, Roots roots, SceneObject* parent) {
+    StructureChanged();
     // Under a destroyed parent, new objects go with it and never start.
     if (parent != nullptr && parent->destroyed) {
         for (auto& root : roots) root->MarkDestroyed();
@@ -203,12 +205,14 @@ SceneObject* World::Instantiate(const TemplateRef& templ, SceneObject* parent) {
 }
 
 void World::Destroy(SceneObject& object) {
+    StructureChanged();
     if (object.destroyed) return;
     object.MarkDestroyed();
     destroyQueue.push_back(&object);
 }
 
 void World::Destroy(Component& component) {
+    StructureChanged();
     if (component.destroyed) return;
     component.destroyed = true;
     component.InvalidateHandles();
@@ -216,6 +220,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::MarkSurvivesLoads(SceneObject& object) {
+    StructureChanged();
     SceneObject* root = &object;
     while (root->parent != nullptr) root = root->parent;
     if (root->scene == survivingScene.get() || root->destroyed) return;
@@ -391,6 +396,7 @@ void World::NotifyDeactivated(SceneObject& object) {
 
 void World::RunDestroys() {
     if (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        StructureChanged();
         for (FrameSystem* s : systems) s->BeforeDestroys(*this);
     }
     for (int round = 0; round < MAX_DESTROY_ROUNDS && (!destroyQueue.empty() || !componentDestroyQueue.empty());
@@ -443,6 +449,7 @@ void World::CallDestroyHooks(SceneObject& object) {
 }
 
 void World::DestroyNow(Roots& roots) {
+    StructureChanged();
     // The roots leave the scene before any hook runs, so objects that the hooks
     // create at its root are not walked here; they are destroyed in the next round.
     Roots doomed;

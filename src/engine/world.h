@@ -135,6 +135,12 @@ public:
         });
     }
     SceneObject* FindWithTag(std::string_view tag) const;
+    /// Changes whenever the set or order of what the lookups see may have
+    /// changed: objects or components added, destroyed, shown, hidden or moved,
+    /// scenes replaced. Lets per-frame systems keep a lookup until it does.
+    /// Versions are unique in the process, so two worlds never share one.
+    uint64_t StructureVersion() const { return structureVersion; }
+    void StructureChanged() { structureVersion = ++lastStructureVersion; }
     /// Root objects of the active scene with that name, then of the surviving scene.
     SceneObject* FindRoot(std::string_view name) const;
 
@@ -193,6 +199,8 @@ private:
     std::vector<SceneObject*> destroyQueue;  // freed only in phase 6, so these stay valid
     std::vector<Component*> componentDestroyQueue;
     bool listsDirty = false;
+    static inline uint64_t lastStructureVersion = 0;
+    uint64_t structureVersion = ++lastStructureVersion;
 
     std::optional<std::string> pendingLoad;
     std::optional<std::string> lastLoadError;

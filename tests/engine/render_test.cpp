@@ -125,6 +125,31 @@ TEST_F(RenderTest, AHiddenSpriteShownAgainOffScreenIsNotToldItLeft) {
     EXPECT_FALSE(sprite.IsVisible());
 }
 
+TEST_F(RenderTest, SpritesAddedHiddenShownOrDestroyedBetweenFramesAreDrawnAccordingly) {
+    // The render system keeps its lookup of sprites until the scene changes; every kind of change must reach it.
+    AddSprite("Red", "art/red.svg", {-5, 0, 0});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 1);
+    auto& blue = AddSprite("Blue", "art/blue.svg", {5, 0, 0});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 2);
+    blue.Object().SetActive(false);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 1);
+    blue.Object().SetActive(true);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 2);
+    world.Destroy(blue.Object());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 1);
+    SceneObject& holder = world.CreateObject("Holder");
+    holder.SetPosition({5, 0, 0});
+    holder.AddComponent<engine::SpriteRenderer>().SetSprite({"art/blue.svg"});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 2) << "a sprite added to an existing object";
+    EXPECT_EQ(Pixel(150, 50).b, 255);
+}
+
 TEST_F(RenderTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     engine::LogCapture log;
     AddSprite("Ghost", "art/none.svg", {0, 0, 0});
