@@ -40,8 +40,6 @@ const auto START = std::chrono::steady_clock::now();
 constexpr const char* FIRST_SCENE = "Start";
 constexpr const char* STORE_FILE = "prefs.db";
 constexpr const char* LOG_FILE = "corsavo.log";
-constexpr int WINDOW_WIDTH = 1280;
-constexpr int WINDOW_HEIGHT = 720;
 // A longer frame (a stall, a debugger stop) counts as this long, so time-based
 // movement does not jump across the screen.
 constexpr double MAX_FRAME_SECONDS = 0.1;
@@ -221,13 +219,13 @@ int RunApp(const Options& options) {
     std::unique_ptr<engine::OffscreenScreen> offscreen;
     std::string error;
     if (options.headless) {
-        offscreen = engine::OffscreenScreen::Create(WINDOW_WIDTH, WINDOW_HEIGHT, error);
+        offscreen = engine::OffscreenScreen::Create(options.width, options.height, error);
         if (offscreen == nullptr) {
             std::fprintf(stderr, "corsavo: cannot make the offscreen screen: %s\n", error.c_str());
             return 1;
         }
     } else {
-        window = engine::SdlWindow::Open("Corsavo", WINDOW_WIDTH, WINDOW_HEIGHT, error);
+        window = engine::SdlWindow::Open("Corsavo", options.width, options.height, error);
         if (window == nullptr) {
             std::fprintf(stderr,
                          "corsavo: no display found (%s); run \"corsavo --headless\" to play without a window\n",

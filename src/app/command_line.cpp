@@ -117,6 +117,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return fail("--frames needs a number of frames");
             if (!ParseNumber(v, n) || n < 0) return fail("--frames: " + Quote(v) + " is not a number of frames (0 or more)");
             o.frames = n;
+        } else if (flag == "--size") {
+            if (!value(v)) return fail("--size needs WIDTHxHEIGHT, such as 2340x1080");
+            size_t x = v.find('x');
+            int w = 0;
+            int h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 320 || h < 240 || w > 8192 || h > 8192) {
+                return fail("--size: " + Quote(v) + " is not WIDTHxHEIGHT between 320x240 and 8192x8192");
+            }
+            o.width = w;
+            o.height = h;
         } else if (flag == "--frame-time") {
             double s = 0;
             if (!value(v)) return fail("--frame-time needs a number of seconds");
@@ -181,6 +192,7 @@ std::string UsageText() {
   --headless              run without a window or audio, with a fixed clock
   --frames N              run N frames, then exit
   --frame-time S          seconds per headless frame (default 1/60)
+  --size WxH              window or headless screen size in pixels (default 1280x720)
   --data-dir DIR          keep the preference store and the log in DIR
   --assets DIR            read scenes, templates and art from DIR
   --scene NAME            load scene NAME after the first frame

@@ -15,6 +15,8 @@ struct Options {
     bool headless = false;
     std::optional<long> frames;        // run this many frames, then exit
     double frameTime = 1.0 / 60;       // seconds per headless frame
+    int width = 1280;                  // of the window, or of the headless screen
+    int height = 720;
     std::string dataDir;               // empty: the per-user folder
     std::string assetDir;              // empty: the built-in asset folder
     std::string scene;                 // loaded after the first frame
