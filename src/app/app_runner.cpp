@@ -215,6 +215,7 @@ int RunApp(const Options& options) {
     }
     // The screen: a window, or headless an offscreen surface of the same size.
     engine::Platform headlessPlatform;
+    headlessPlatform.SetResolution(options.width, options.height, false);
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::OffscreenScreen> offscreen;
     std::string error;

@@ -78,6 +78,12 @@ expect_code 2 "bad pref-int" "$corsavo" --headless --pref-int a=1.5
 expect_line "$work/err" '\-\-pref-int: "a=1.5"' "bad pref-int message"
 expect_code 2 "bad language" "$corsavo" --headless --system-language Klingon
 expect_line "$work/err" '\-\-system-language: "Klingon" is not one of' "bad language message"
+expect_code 2 "bad taps" "$corsavo" --headless --taps 1.5,x
+expect_line "$work/err" '\-\-taps: "x" is not a time in seconds' "bad taps message"
+expect_code 2 "taps out of order" "$corsavo" --headless --taps 2,1
+expect_line "$work/err" '\-\-taps: "1" is not a time in seconds \(0 or more, in increasing order\)' "taps order message"
+expect_code 2 "bad size" "$corsavo" --headless --size 12x
+expect_line "$work/err" '\-\-size: "12x" is not WIDTHxHEIGHT' "bad size message"
 expect_code 0 "help" "$corsavo" --help
 expect_line "$work/out" '^usage: corsavo' "help text"
 
@@ -150,6 +156,18 @@ else
 fi
 expect_code 1 "no display" env -u DISPLAY -u WAYLAND_DISPLAY "$corsavo" --frames 1 --data-dir "$data"
 expect_line "$work/err" 'no display found .*run "corsavo --headless"' "no display message"
+
+# A level played from the command line: the store-screenshot taps clear Level002
+# on a phone-shaped screen and store its best time; without taps the boat is hit.
+levels=$work/levels
+expect_code 0 "scripted level" "$corsavo" --headless --size 2340x1080 --data-dir "$levels" --scene Level002 \
+    --taps 1.5,2,6.5,7.2 --level-report --frames 3000 --screenshot "$work/level.png"
+expect_line "$work/out" '^Level002: LevelClear in [0-9]+ ms, 3 stars, 4 taps$' "scripted taps clear Level002"
+[ "$(size "$work/level.png")" = "2340 1080" ] || fail "the level screenshot is not 2340 x 1080"
+"$corsavo" --prefs --data-dir "$levels" >"$work/out"
+expect_line "$work/out" '^levelstatistics/002/besttime = [0-9]+ \(int\)$' "the clear is recorded"
+expect_code 0 "untapped level" "$corsavo" --headless --data-dir "$levels" --scene Level002 --level-report --frames 3000
+expect_line "$work/out" '^Level002: GameOver in [0-9]+ ms, 0 taps$' "no taps lose Level002"
 
 [ "$failures" -eq 0 ] && echo "all command-line checks passed"
 exit $((failures > 0))
