@@ -158,11 +158,13 @@ expect_code 1 "no display" env -u DISPLAY -u WAYLAND_DISPLAY "$corsavo" --frames
 expect_line "$work/err" 'no display found .*run "corsavo --headless"' "no display message"
 
 # A level played from the command line: the store-screenshot taps clear Level002
-# on a phone-shaped screen and store its best time; without taps the boat is hit.
+# and store its best time; without taps the boat is hit. A phone-shaped screen.
 levels=$work/levels
-expect_code 0 "scripted level" "$corsavo" --headless --size 2340x1080 --data-dir "$levels" --scene Level002 \
-    --taps 1.5,2,6.5,7.2 --level-report --frames 3000 --screenshot "$work/level.png"
+expect_code 0 "scripted level" "$corsavo" --headless --data-dir "$levels" --scene Level002 \
+    --taps 1.5,2,6.5,7.2 --level-report --frames 3000
 expect_line "$work/out" '^Level002: LevelClear in [0-9]+ ms, 3 stars, 4 taps$' "scripted taps clear Level002"
+expect_code 0 "phone screen" "$corsavo" --headless --size 2340x1080 --data-dir "$levels" --scene Level002 \
+    --frames 5 --screenshot "$work/level.png"
 [ "$(size "$work/level.png")" = "2340 1080" ] || fail "the level screenshot is not 2340 x 1080"
 "$corsavo" --prefs --data-dir "$levels" >"$work/out"
 expect_line "$work/out" '^levelstatistics/002/besttime = [0-9]+ \(int\)$' "the clear is recorded"

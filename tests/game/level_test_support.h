@@ -46,6 +46,7 @@ public:
         screen = engine::OffscreenScreen::Create(1280, 720, error);
         EXPECT_NE(screen, nullptr) << error;
         render = std::make_unique<engine::RenderSystem>(screen->Renderer(), w);
+        render->SetDrawing(false);  // the view callbacks still run; no test here looks at pixels
         uiRenderer = std::make_unique<engine::UiRenderer>(*render, w);
         screen->Feed(*render);
         for (engine::FrameSystem* s : Systems()) w.AddSystem(*s);
