@@ -6,6 +6,8 @@
 #include "engine/collider_2d.h"
 #include "engine/log.h"
 #include "engine/sprite_renderer.h"
+#include "engine/audio_source.h"
+#include "game/background_sound.h"
 #include "game/bullet.h"
 #include "game/cannon.h"
 #include "game/follow_target.h"
@@ -216,6 +218,66 @@ TEST_F(LevelPlay, EveryMovingElementRegistersOnceAndADuplicateIsRefused) {
     level.Controller()->RegisterMovingElement(*level.Boat());
     EXPECT_EQ(elements.size(), before);
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "Registering duplicate MovingElement"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelPlay, ABoatHitWhileGoingBackwardExplodesOnItsMirroredSide) {
+    PlayLevel("Level001", 1);
+    level.Frames(30);
+    level.Tap();
+    ASSERT_FALSE(level.Boat()->PathFollower()->Forward());
+    engine::SceneObject& explosion = *level.Boat()->Object().FindChild("Explosion");
+    float y = explosion.LocalPosition().y;
+    level.Boat()->OnDeadlyCollision();
+    EXPECT_TRUE(explosion.GetComponent<engine::SpriteRenderer>()->FlipY());
+    EXPECT_FLOAT_EQ(explosion.LocalPosition().y, -y);
+    EXPECT_FALSE(level.Boat()->Object().FindChild("Wake")->ActiveSelf()) << "the movement animation is hidden";
+    EXPECT_EQ(level.State(), GameState::Dying);
+    level.Boat()->OnDeadlyCollision();
+    EXPECT_EQ(level.Plays("death"), 1) << "the death sequence runs once";
+}
+
+/// A level with a background sound added to it.
+class LevelSound : public LevelPlay {
+protected:
+    void Enter(bool soundOn) {
+        ZorvikApp::Instance()->SetSoundEnabled(soundOn);
+        PlayLevel("Level000", 0);
+    }
+    void AddSound() {
+        engine::SceneObject& o = level.World().CreateObject("Waves");
+        auto& source = o.AddComponent<engine::AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetLoop(true);
+        source.SetClip(engine::World::Current().FindSystem<engine::AudioSystem>()->Clips().LoadAsset(
+            level.World(), "sounds/shot.wav"));
+        o.AddComponent<BackgroundSound>();
+    }
+};
+
+TEST_F(LevelSound, PlaysFromTheStartStopsOnPauseAndStartsAgainOnResume) {
+    Enter(true);
+    AddSound();
+    level.Frames(1);
+    EXPECT_EQ(level.Plays("shot"), 1) << "from its first frame, the level still paused for it";
+    level.Controller()->PauseGame();
+    auto* source = level.World().FindRoot("Waves")->GetComponent<engine::AudioSource>();
+    EXPECT_FALSE(source->IsPlaying());
+    level.Controller()->ResumeGame();
+    EXPECT_EQ(level.Plays("shot"), 2);
+}
+
+TEST_F(LevelSound, WithSoundOffItNeverStarts) {
+    Enter(false);
+    AddSound();
+    level.Frames(1);
+    level.Controller()->PauseGame();
+    level.Controller()->ResumeGame();
+    level.Frames(10);
+    EXPECT_EQ(level.Plays("shot"), 0);
 }
 
 }  // namespace
