@@ -28,7 +28,6 @@
 #include "game/app_text_provider.h"
 #include "platform/zorvik_toast.h"
 #include "platform/zorvik_tools_plugin.h"
-#include "shell/shell_test_app.h"
 #include "shell/zorvik_app.h"
 #include "texts/text_provider.h"
 
@@ -191,9 +190,6 @@ int RunApp(const Options& options) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    // Until the game brings its own application class, the stand-in app of the
-    // first scene hands the game's texts over from here.
-    ShellTestApp::AppTextSource = &AppTextProvider::GetAppSpecificText;
     if (options.textId) return PrintText(options);
     std::string dataDir = PrepareDataDir(options);
     if (dataDir.empty()) return 1;
