@@ -140,6 +140,12 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         // is drawn at about its rasterised size, where the cheap filter is as good.
         bool upright = std::fmod(std::fabs(rotation), 90.0f) < 0.01f;
         SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (upright) {
+            // On whole pixels, so tiles laid edge to edge meet without a seam.
+            float left = std::round(dst.x);
+            float topEdge = std::round(dst.y);
+            dst = {left, topEdge, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - topEdge};
+        }
         // SDL turns clockwise on a y-down screen; our rotation is counter-clockwise.
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
         ++drawnSprites;

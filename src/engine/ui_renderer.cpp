@@ -106,10 +106,15 @@ void UiRenderer::DrawSliced(const Image& image, Color tint, Rect r, float scale,
     float fitX = b.left + b.right > 0 ? std::min(1.0f, r.width / ((b.left + b.right) * scale)) : 1;
     float fitY = b.top + b.bottom > 0 ? std::min(1.0f, r.height / ((b.top + b.bottom) * scale)) : 1;
     float fit = std::min(fitX, fitY);
-    const float dstX[4] = {r.x, r.x + b.left * scale * fit, r.x + r.width - b.right * scale * fit, r.x + r.width};
+    // Edges on whole pixels: pieces that meet at a fraction of a pixel leave a
+    // seam (or a doubled line) where the renderer rounds each one on its own.
+    auto px = [](float v) { return std::round(v); };
+    const float dstX[4] = {px(r.x), px(r.x + b.left * scale * fit), px(r.x + r.width - b.right * scale * fit),
+                           px(r.x + r.width)};
     // Screen rows from the top, as SDL counts them.
     float top = screenHeight - r.y - r.height;
-    const float dstY[4] = {top, top + b.top * scale * fit, top + r.height - b.bottom * scale * fit, top + r.height};
+    const float dstY[4] = {px(top), px(top + b.top * scale * fit), px(top + r.height - b.bottom * scale * fit),
+                           px(top + r.height)};
     const float srcX[4] = {0, b.left * texPerUnitX, realW - b.right * texPerUnitX, float(realW)};
     const float srcY[4] = {0, b.top * texPerUnitY, realH - b.bottom * texPerUnitY, float(realH)};
 
