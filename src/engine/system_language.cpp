@@ -60,9 +60,19 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
     for (char c : language) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 
     if (lower == "zh") {
-        // zh_TW, zh_HK, zh_MO and zh-Hant are written in traditional characters.
-        if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "Hant") {
-            return L::ChineseTraditional;
+        // zh_TW, zh_HK, zh_MO and zh-Hant(-TW) are written in traditional
+        // characters; subtags in any case, split at '_' or '-'.
+        size_t start = 0;
+        while (start <= territory.size()) {
+            size_t cut = territory.find_first_of("_-", start);
+            std::string tag;
+            for (char c : territory.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start)) {
+                tag += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            }
+            if (tag == "TW" || tag == "HK" || tag == "MO" || tag == "HANT") return L::ChineseTraditional;
+            if (tag == "HANS") return L::ChineseSimplified;
+            if (cut == std::string_view::npos) break;
+            start = cut + 1;
         }
         return L::ChineseSimplified;
     }

@@ -60,7 +60,9 @@ std::string FileUrl(std::string_view path) {
     if (path.empty()) return "";
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
-    std::string full = ec ? std::string(path) : absolute.lexically_normal().string();
+    // A relative path would read as a host name ("file://shot.png"): refuse instead.
+    if (ec || !absolute.is_absolute()) return "";
+    std::string full = absolute.lexically_normal().string();
     std::string out = "file://";
     for (char ch : full) {
         auto c = static_cast<unsigned char>(ch);

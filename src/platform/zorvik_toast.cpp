@@ -29,12 +29,22 @@ void ZorvikToast::OnCreate() {
     }
     SetInstance(this);
     GetWorld().MarkSurvivesLoads(Object());
+    std::lock_guard<std::mutex> guard(lock);
+    currentActivity = &GetWorld();
+    pendingCallbacks.clear();  // nothing left over from a world before this one
 }
 
-void ZorvikToast::ShowToast(const std::string& message, bool shortToast) {
+void ZorvikToast::OnDestroy() {
+    if (instance.Get() != nullptr && instance.Get() != this) return;  // a duplicate that removed itself
     std::lock_guard<std::mutex> guard(lock);
+    currentActivity = nullptr;
+    pendingCallbacks.clear();
+}
+
+void ZorvikToast::Post(const std::string& message, bool shortToast) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (currentActivity == nullptr) return;
     toastString = message;
-    currentActivity = &GetWorld();
     pendingCallbacks.push_back(shortToast);
 }
 

@@ -3,9 +3,11 @@
 // UI. One lives per process, on an object of the first scene that survives
 // every scene load; later copies remove themselves.
 //
-// ShowToast may be called from any thread. It hands the message over under a
-// lock and queues a show callback; the main thread runs the callbacks at its
-// next frame, and each shows the message most recently handed over.
+// Post may be called from any thread. It hands the message over under a lock
+// that belongs to the process, not to the component, and queues a show
+// callback; the toast component runs the callbacks on the main thread at its
+// next frame, and each shows the message most recently handed over. Instance()
+// and the member functions are main thread only.
 #pragma once
 
 #include <deque>
@@ -44,12 +46,17 @@ public:
     ZorvikToast();
     ~ZorvikToast() override;
 
-    /// Any thread. Shows `message` for SHORT_SECONDS or LONG_SECONDS.
-    void ShowToast(const std::string& message, bool shortToast);
+    /// Main thread. Shows `message` for SHORT_SECONDS or LONG_SECONDS.
+    void ShowToast(const std::string& message, bool shortToast) { Post(message, shortToast); }
+    /// Any thread. The same as ShowToast; touches no scene object, so a scene
+    /// change on the main thread cannot pull anything from under it. Toasts
+    /// posted while no toast component exists are not shown.
+    static void Post(const std::string& message, bool shortToast);
 
     /// Keeps the first toast component across scene loads; a later one
     /// destroys its own object.
     void OnCreate() override;
+    void OnDestroy() override;
     /// Runs the queued show callbacks, then shows, fades and removes toasts.
     void OnUpdate() override;
 
@@ -79,11 +86,12 @@ private:
 
     engine::TemplateRef toastTemplate;
 
-    // Handed over between threads; guarded by `lock`.
-    std::mutex lock;
-    std::string toastString;
-    engine::World* currentActivity = nullptr;
-    std::vector<bool> pendingCallbacks;
+    // Handed over between threads; guarded by `lock`. Static: they outlive
+    // every component, so a poster never holds a freed lock.
+    static inline std::mutex lock;
+    static inline std::string toastString;
+    static inline engine::World* currentActivity = nullptr;  // set while a toast component lives
+    static inline std::vector<bool> pendingCallbacks;
 
     // Main thread only.
     std::deque<Shown> waiting;

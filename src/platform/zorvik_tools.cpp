@@ -124,7 +124,15 @@ void ZorvikTools::RequestSendEmail(const std::string& email, const std::string& 
 
 std::string ZorvikTools::ToBase64(std::string_view value) { return EncodeBase64(value); }
 
-std::string ZorvikTools::FromBase64(std::string_view value) { return DecodeBase64(value).value_or(""); }
+std::string ZorvikTools::FromBase64(std::string_view value) {
+    std::optional<std::string> bytes = DecodeBase64(value);
+    if (!bytes) return "";
+    // Read as UTF-8 text: malformed bytes become U+FFFD, so what comes back is
+    // always valid text (it may end up in a JSON file or on a label).
+    std::string text;
+    for (char32_t c : engine::DecodeUtf8(*bytes)) text += engine::EncodeUtf8(c);
+    return text;
+}
 
 std::string ZorvikTools::FileToBase64(const std::string& filePath) {
     if (filePath.empty()) return "";

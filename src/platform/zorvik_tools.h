@@ -73,11 +73,12 @@ public:
         return false;
     }
 
-    /// Permutes the first `maxSize` items (all for -1) as one cycle: every one
-    /// of them leaves its place.
+    /// Permutes the first `maxSize` items (all for -1, or for more than there
+    /// are) as one cycle: every one of them leaves its place.
     template <class T>
     static void Shuffle(std::vector<T>& list, int maxSize = -1) {
-        int n = maxSize == -1 ? static_cast<int>(list.size()) : maxSize;
+        int count = static_cast<int>(list.size());
+        int n = maxSize < 0 || maxSize > count ? count : maxSize;
         while (n > 1) {
             --n;
             int k = RandomRange(0, n);

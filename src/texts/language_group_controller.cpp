@@ -13,6 +13,7 @@ std::string LanguageGroupController::GetLanguageLabel(ZorvikLanguage language) c
 }
 
 void LanguageGroupController::FillLanguageList(std::function<void()> onChangeLanguage) {
+    if (!toggleGroup) engine::Log::Error("LanguageGroupController: toggleGroup is null");
     for (const auto& [code, language] : ZorvikApp::GetAvailableLanguages()) {
         engine::SceneObject* row = GetWorld().Instantiate(languageToggleTemplate, &Object());
         if (row == nullptr) continue;  // Instantiate logged why

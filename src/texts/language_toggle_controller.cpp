@@ -37,6 +37,9 @@ void LanguageToggleController::Initialize(engine::SceneObject& parent, engine::T
     language = rowLanguage;
     engine::Toggle* t = toggle.Get();
     if (t != nullptr) {
+        // Off before joining: a row authored on would switch off the row of
+        // the current language that joined earlier.
+        t->SetIsOnWithoutNotify(false);
         t->SetGroup(group);
         const ZorvikApp* app = ZorvikApp::Instance();
         // isEnabled is still false, so this changes no language.

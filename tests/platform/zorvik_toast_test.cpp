@@ -1,6 +1,7 @@
 // Toasts: one component per process, messages shown one after the other for
 // their time, the hand-over from other threads, and a panel fitted to the text.
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -86,16 +87,32 @@ TEST_F(ToastTest, RequestsBeforeTheCallbackRunAllShowTheLatestMessage) {
 }
 
 TEST_F(ToastTest, RequestsFromOtherThreadsAreShownOnTheMainThread) {
+    // The workers post while the main thread runs frames and makes objects, as
+    // a game would; they use the entry point that touches no scene object.
+    std::atomic<int> started{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([this, t] {
-            for (int i = 0; i < 50; ++i) toast->ShowToast("thread " + std::to_string(t), true);
+        threads.emplace_back([t, &started] {
+            ++started;
+            for (int i = 0; i < 50; ++i) ZorvikToast::Post("thread " + std::to_string(t), true);
         });
+    }
+    while (started < 4) std::this_thread::yield();
+    for (int i = 0; i < 5; ++i) {
+        for (int k = 0; k < 20; ++k) shell.world.CreateObject("Busy");
+        shell.Frames(1);
     }
     for (std::thread& t : threads) t.join();
     shell.Frames(1);
     EXPECT_EQ(toast->ShownMessage().rfind("thread ", 0), 0u) << toast->ShownMessage();
-    EXPECT_EQ(toast->WaitingCount(), 199u) << "every request is one callback";
+    EXPECT_EQ(toast->WaitingCount() + 1, 200u) << "every request is one callback";
+}
+
+TEST_F(ToastTest, PostsWithoutAToastComponentAreDropped) {
+    shell.world.Destroy(toast->Object());
+    shell.Frames(1);
+    ZorvikToast::Post("nobody shows this", true);  // must not touch the gone component
+    EXPECT_EQ(ZorvikToast::Instance(), nullptr);
 }
 
 TEST_F(ToastTest, PanelFitsTheMessageAndWrapsLongOnes) {
