@@ -99,6 +99,39 @@ std::string KeyList(const std::vector<std::string>& keys) {
     return out.empty() ? "none" : out;
 }
 
+/// A template instance finds its own objects by the path of names from its
+/// root, so it must not share its name with a sibling: its references would
+/// reach into the first one.
+void CheckInstanceNames(World& world, const nlohmann::json& list, LoadContext& ctx, const std::string& ptr) {
+    std::vector<std::pair<std::string, bool>> seen;  // name, is an instance
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& item = list[i];
+        if (!item.is_object()) continue;
+        bool instance = item.contains("template");
+        std::string name;
+        if (item.contains("name") && item.at("name").is_string()) {
+            name = item.at("name").get<std::string>();
+        } else if (instance && item.at("template").is_string() && IsSafeName(item.at("template").get<std::string>()) &&
+                   ctx.AssetExists("templates/" + item.at("template").get<std::string>() + ".json")) {
+            try {
+                name = world.TemplateData(item.at("template").get<std::string>()).value("name", "");
+            } catch (const DataError&) {
+                continue;  // reported where the instance is built
+            }
+        }
+        if (name.empty()) continue;
+        for (const auto& [other, otherInstance] : seen) {
+            if (other == name && (instance || otherInstance)) {
+                throw ctx.Error(ptr + "/" + std::to_string(i),
+                                "two objects here are named \"" + name +
+                                    "\"; a template instance needs a name of its own, or its references would reach "
+                                    "into the other");
+            }
+        }
+        seen.emplace_back(name, instance);
+    }
+}
+
 }  // namespace
 
 nlohmann::json SceneLoader::ReadJsonFile(const std::string& path, const std::string& file) {
@@ -127,6 +160,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildScene(World& world, 
     if (!data.contains("objects")) return roots;
     const auto& objects = data.at("objects");
     if (!objects.is_array()) throw ctx.Error("/objects", Expected("an array of objects", objects));
+    CheckInstanceNames(world, objects, ctx, "/objects");
     std::vector<SceneObject*> raw;
     for (size_t i = 0; i < objects.size(); ++i) {
         roots.push_back(BuildObject(world, objects[i], ctx, "/objects/" + std::to_string(i), ""));
@@ -254,6 +288,7 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(World& world, const nlohma
     if (data.contains("children")) {
         const auto& children = data.at("children");
         if (!children.is_array()) throw ctx.Error(ptr + "/children", Expected("an array", children));
+        CheckInstanceNames(world, children, ctx, ptr + "/children");
         for (size_t i = 0; i < children.size(); ++i) {
             auto child = BuildObject(world, children[i], ctx, ptr + "/children/" + std::to_string(i),
                                      parentPath.empty() ? name : parentPath + "/" + name, templateDepth);

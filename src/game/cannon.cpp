@@ -129,10 +129,16 @@ engine::Routine Cannon::DoMainCannonBehaviour() {
     }
 }
 
+engine::Routine Cannon::WhilePaused() {
+    while (paused) co_await engine::NextFrame();
+}
+
 engine::Routine Cannon::Fire() {
     state = CannonState::Shooting;
     co_await PausableWaitForSeconds(SecondsBeforeShot);
     for (int i = 0; i < BurstCount; ++i) {
+        // A wait ends a frame after its last slice; the level may have paused in that frame.
+        co_await WhilePaused();
         if (HoleCount == HoleCountType::Single) {
             if (engine::Animator* muzzle = FireAnimatorSingle.Get()) muzzle->SetTrigger(TRIGGER_SHOT);
             if (engine::SceneObject* origin = BulletOriginSingle.Get()) CreateBullet(origin->Position(), 0);

@@ -69,6 +69,8 @@ private:
     engine::Routine CoolDown();
     /// Waits `seconds` of unpaused time in slices of at most WAIT_SLICE, then one more frame.
     engine::Routine PausableWaitForSeconds(double seconds);
+    /// Returns at once unless paused; then at the first frame after the resume.
+    engine::Routine WhilePaused();
 
     void AutoRotate();
     void AimToPlayer();

@@ -69,7 +69,10 @@ void LevelUIController::OnStart() {
         SetText(LevelText, std::to_string(thisLevelIndex + 1) + "/" + std::to_string(CorsavoApp::NUM_LEVELS));
     }
     if (sandbox || thisLevelIndex == 0) SetActive(LevelDown, false);
-    if (sandbox || thisLevelIndex == CorsavoApp::GetHighestPlayableLevelIndex()) SetActive(LevelUp, false);
+    // A build that ships fewer levels than the game counts has no next level after its last one.
+    if (sandbox || thisLevelIndex == CorsavoApp::GetHighestPlayableLevelIndex() || !Tools::LevelExists(thisLevelIndex + 1)) {
+        SetActive(LevelUp, false);
+    }
     SetActive(Pause, false);
 }
 
@@ -195,7 +198,7 @@ void LevelUIController::ShowOverlayWin(const LevelTime& currentTime, const Level
     StarInfo::GetLevelTimes(thisLevelIndex, seconds2Stars, seconds3Stars);
     SetText(textTime2Stars, LevelTime(seconds2Stars * 1000 + 1000).AsString());
     SetText(textTime3Stars, LevelTime(seconds3Stars * 1000 + 1000).AsString());
-    SetActive(buttonNextLevel, thisLevelIndex < CorsavoApp::NUM_LEVELS - 1);
+    SetActive(buttonNextLevel, thisLevelIndex < CorsavoApp::NUM_LEVELS - 1 && Tools::LevelExists(thisLevelIndex + 1));
     for (size_t k = 0; k < 3; ++k) {
         bool lit = static_cast<int>(k) < numStars;
         if (k < starsOn.size()) SetActive(starsOn[k], lit);

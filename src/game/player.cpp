@@ -2,6 +2,7 @@
 
 #include "engine/scene_object.h"
 #include "game/bullet.h"
+#include "game/level_controller.h"
 #include "game/move_on_path.h"
 #include "game/player_wrapper.h"
 
@@ -11,6 +12,13 @@ void Player::OnCreate() {
 }
 
 void Player::OnTriggerBegin(engine::SceneObject& other) {
+    // A boat that has reached the cross has won: a contact in the step after
+    // its last move does not turn the clear into a loss.
+    PlayerWrapper* owner = playerWrapper.Get();
+    if (LevelController* level = owner != nullptr ? owner->GetLevelController() : nullptr;
+        level != nullptr && level->GetGameState() == GameState::LevelClear) {
+        return;
+    }
     if (other.CompareTag(TAG_BULLET)) {
         if (Bullet* bullet = other.GetComponent<Bullet>()) bullet->Destroy();
     } else if (other.CompareTag(TAG_PIRATE_BOAT)) {

@@ -96,3 +96,9 @@ void Tools::ClampCameraToLimits(engine::Vec3& position, const engine::Camera& ca
         position.y = (limits.y + yMax) * 0.5f;
     }
 }
+
+bool Tools::LevelExists(int levelIndex) {
+    engine::World* world = engine::World::CurrentOrNull();
+    return levelIndex >= 0 && world != nullptr &&
+           !world->ResolveAsset("scenes/" + LevelSceneName(levelIndex) + ".json").empty();
+}

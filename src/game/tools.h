@@ -23,6 +23,8 @@ struct Tools {
     /// Load at the end of the frame, straight through the engine, with no fade.
     static void LoadHome();
     static void LoadLevel(int levelIndex);
+    /// Whether the level's scene file ships with this build.
+    static bool LevelExists(int levelIndex);
     /// Time scale 0 when paused, else 1.
     static void SetTimePause(bool paused);
     /// Whole seconds, a colon and at least two digits of hundredths: 12.5 gives "12:50".

@@ -155,3 +155,32 @@ TEST_F(CannonTest, ABurstOfZeroFiresNothingButStillCoolsDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CannonTest, APauseInTheLastFramesBeforeAShotHoldsTheShotUntilTheResume) {
+    auto fireFrame = [&](int pauseAt) {
+        Cannon& cannon = Place("CannonSweepSingle", {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BulletSpeed", 3}});
+        shell.Frames(2);
+        cannon.SetPlayerInRange(true);
+        for (int frame = 1; frame <= 120; ++frame) {
+            if (frame == pauseAt) cannon.OnPause();
+            if (frame == pauseAt + 30) cannon.OnResume();
+            shell.Frames(1);
+            if (Flying(cannon) > 0) {
+                EXPECT_FALSE(cannon.Paused()) << "fired while paused (pause at frame " << pauseAt << ")";
+                return frame;
+            }
+        }
+        return -1;
+    };
+    int unpaused = fireFrame(-100);
+    ASSERT_GT(unpaused, 0);
+    for (int before = 0; before <= 3; ++before) {
+        int pauseAt = unpaused - before;
+        int fired = fireFrame(pauseAt);
+        EXPECT_GT(fired, pauseAt + 29) << "pause at frame " << pauseAt;
+    }
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "game/background_sound.h"
 #include "game/bullet.h"
 #include "game/cannon.h"
+#include "game/level_time.h"
+#include "game/tools.h"
 #include "game/follow_target.h"
 #include "game/move_on_path.h"
 #include "game/player.h"
@@ -278,6 +280,41 @@ TEST_F(LevelSound, WithSoundOffItNeverStarts) {
     level.Controller()->ResumeGame();
     level.Frames(10);
     EXPECT_EQ(level.Plays("shot"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelPlay, AContactAfterTheClearDoesNotTurnTheWinIntoALoss) {
+    PlayLevel("Level001", 1);
+    ASSERT_EQ(level.PlayWithTaps({2.2, 2.5}), GameState::LevelClear);
+    Cannon* cannon = level.World().FindFirst<Cannon>();
+    engine::SceneObject* shot = cannon->BulletsPool().At(cannon->BulletsPool().Count() - 1);
+    shot->SetActive(true);
+    shot->SetPosition(level.Boat()->Object().FindChild("Player")->Position());
+    shot->GetComponent<Bullet>()->Initialize({0, 0});
+    level.Frames(3);
+    EXPECT_EQ(level.State(), GameState::LevelClear);
+    EXPECT_EQ(level.Plays("death"), 0);
+}
+
+TEST_F(LevelPlay, TheLastShippedLevelOffersNoLevelAfterIt) {
+    // Levels 0 to 3 cleared: the next level button and "play next" of level 4
+    // would lead nowhere while the build ships four levels.
+    for (int i = 0; i < 3; ++i) {
+        int stars = 0;
+        CorsavoApp::UpdateLevelStatistics(i, std::make_shared<LevelTime>(5000), stars);
+    }
+    PlayLevel("Level003", 3);
+    ASSERT_EQ(level.PlayWithTaps({2.0, 2.6}), GameState::LevelClear);
+    engine::SceneObject* panel = level.World().FindRoot("LevelUI")->FindChild("SafeAreaPanel");
+    bool shipsNext = Tools::LevelExists(4);
+    EXPECT_EQ(panel->FindChild("OverlayWin/Panel/PlayNext")->ActiveSelf(), shipsNext);
+    EXPECT_EQ(panel->FindChild("TopBar/LevelUp")->ActiveSelf(), false) << "it was the highest playable at the start";
+    EXPECT_TRUE(Tools::LevelExists(3));
+    EXPECT_FALSE(Tools::LevelExists(-1));
+    EXPECT_FALSE(Tools::LevelExists(CorsavoApp::NUM_LEVELS));
 }
 
 }  // namespace
