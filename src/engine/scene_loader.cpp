@@ -103,6 +103,12 @@ std::string KeyList(const std::vector<std::string>& keys) {
 /// root, so it must not share its name with a sibling: its references would
 /// reach into the first one.
 void CheckInstanceNames(World& world, const nlohmann::json& list, LoadContext& ctx, const std::string& ptr) {
+    // Most lists hold no instance at all: nothing to check then.
+    if (std::none_of(list.begin(), list.end(), [](const nlohmann::json& item) {
+            return item.is_object() && item.contains("template");
+        })) {
+        return;
+    }
     std::vector<std::pair<std::string, bool>> seen;  // name, is an instance
     for (size_t i = 0; i < list.size(); ++i) {
         const nlohmann::json& item = list[i];
