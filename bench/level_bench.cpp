@@ -18,12 +18,12 @@
 #include "game/app_text_provider.h"
 #include "game/corsavo_app.h"
 #include "game/level_controller.h"
+#include "game/tap_script.h"
 #include "texts/text_provider.h"
 
 namespace {
 
 constexpr double FRAME = 1.0 / 60;
-const double TAPS[] = {1.5, 2.0, 6.5, 7.2};
 
 class LevelRun {
 public:
@@ -49,7 +49,7 @@ public:
     /// Loads the level and plays it to its first frame of play.
     void Begin() {
         world.LoadScene("Level002");
-        nextTap = 0;
+        taps.Rewind();
         for (int i = 0; i < 600 && State() != GameState::Playing; ++i) world.Step(FRAME);
     }
     GameState State() {
@@ -60,10 +60,7 @@ public:
     bool Frame() {
         LevelController* level = world.FindFirst<LevelController>();
         if (level == nullptr || level->GetGameState() != GameState::Playing) return false;
-        if (nextTap < std::size(TAPS) && level->GetStopwatch().GetElapsedMilliseconds() / 1000.0 >= TAPS[nextTap]) {
-            ++nextTap;
-            world.GetInput().QueueTap({640, 360});
-        }
+        taps.BeforeFrame(world);
         world.Step(FRAME);
         return true;
     }
@@ -78,7 +75,7 @@ private:
     engine::PhysicsWorld physics;
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::UiRenderer> ui;
-    size_t nextTap = 0;
+    TapScript taps{{1.5, 2.0, 6.5, 7.2}};
 };
 
 void PlayFrames(benchmark::State& state, bool drawing) {

@@ -12,17 +12,7 @@ bool Ended(GameState state) { return state == GameState::GameOver || state == Ga
 
 }  // namespace
 
-void LevelDriver::BeforeFrame(engine::World& world) {
-    LevelController* level = world.FindFirst<LevelController>();
-    if (level == nullptr || level->GetGameState() != GameState::Playing || nextTap >= taps.size()) return;
-    double played = level->GetStopwatch().GetElapsedMilliseconds() / 1000.0;
-    if (played + 1e-9 < taps[nextTap]) return;
-    ++nextTap;
-    ++tapsDone;
-    engine::Platform& platform = world.GetPlatform();
-    // The middle of the screen is play field: the bars and buttons sit at its edges.
-    world.GetInput().QueueTap({platform.ScreenWidth() / 2.0f, platform.ScreenHeight() / 2.0f});
-}
+void LevelDriver::BeforeFrame(engine::World& world) { taps.BeforeFrame(world); }
 
 bool LevelDriver::AfterFrame(engine::World& world) {
     if (!report) return false;
@@ -37,6 +27,6 @@ std::string LevelDriver::Report(engine::World& world) const {
     std::string line = world.ActiveSceneName() + ": " + GameStateName(level->GetGameState()) + " in " +
                        std::to_string(level->GetStopwatch().GetElapsedMilliseconds()) + " ms";
     if (level->GetGameState() == GameState::LevelClear) line += ", " + std::to_string(level->StarsThisTime()) + " stars";
-    line += ", " + std::to_string(tapsDone) + " taps";
+    line += ", " + std::to_string(taps.TapsDone()) + " taps";
     return line;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/tap_script.h"
+
 namespace engine {
 class World;
 }
@@ -24,9 +26,7 @@ public:
     bool Reporting() const { return report; }
 
 private:
-    std::vector<double> taps;
-    size_t nextTap = 0;
-    int tapsDone = 0;
+    TapScript taps;
     bool report;
     int framesSinceEnd = -1;
 };

@@ -26,7 +26,7 @@ void ZorvikAudioManager::OnUpdate() {
 }
 
 bool ZorvikAudioManager::SoundEnabled() const {
-    if (ZorvikApp* app = ZorvikApp::Instance()) return app->SoundEnabled();
+    if (ZorvikApp::Instance() != nullptr) return ZorvikApp::IsSoundOn();
     static bool warned = false;
     if (!std::exchange(warned, true)) {
         engine::Log::Warning("ZorvikAudioManager: no application object; sounds stay silent");

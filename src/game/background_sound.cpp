@@ -2,23 +2,14 @@
 
 #include "shell/zorvik_app.h"
 
-namespace {
-
-bool SoundOn() {
-    ZorvikApp* app = ZorvikApp::Instance();
-    return app != nullptr && app->SoundEnabled();
-}
-
-}  // namespace
-
 void BackgroundSound::OnCreate() {
     MovingElement::OnCreate();
     soundSource = GetComponent<engine::AudioSource>();
 }
 
 void BackgroundSound::OnStart() {
-    if (!poolable) Register();
-    if (engine::AudioSource* source = soundSource.Get(); source != nullptr && SoundOn()) source->Play();
+    MovingElement::OnStart();
+    if (engine::AudioSource* source = soundSource.Get(); source != nullptr && ZorvikApp::IsSoundOn()) source->Play();
 }
 
 void BackgroundSound::OnPause() {
@@ -28,5 +19,5 @@ void BackgroundSound::OnPause() {
 
 void BackgroundSound::OnResume() {
     paused = false;
-    if (engine::AudioSource* source = soundSource.Get(); source != nullptr && SoundOn()) source->Play();
+    if (engine::AudioSource* source = soundSource.Get(); source != nullptr && ZorvikApp::IsSoundOn()) source->Play();
 }

@@ -8,10 +8,6 @@ void BoatWrapper::OnCreate() {
     if (engine::Animator* anim = animBoatMovement.Get()) animOffsetY = anim->Object().LocalPosition().y;
 }
 
-void BoatWrapper::OnStart() {
-    if (!poolable) Register();
-}
-
 void BoatWrapper::OnPause() {
     paused = true;
     AllowMovement(false);

@@ -11,7 +11,6 @@
 class BoatWrapper : public MovingElement {
 public:
     void OnCreate() override;
-    void OnStart() override;
     void OnPause() override;
     void OnResume() override;
 

@@ -12,15 +12,6 @@
 #include "game/tutorial_controller.h"
 #include "shell/zorvik_app.h"
 
-namespace {
-
-bool SoundOn() {
-    ZorvikApp* app = ZorvikApp::Instance();
-    return app != nullptr && app->SoundEnabled();
-}
-
-}  // namespace
-
 void LevelUIController::Describe(engine::TypeBuilder<LevelUIController>& type) {
     type.Field("LevelText", &LevelUIController::LevelText)
         .Field("LevelDown", &LevelUIController::LevelDown)
@@ -170,7 +161,7 @@ void LevelUIController::OnOverlayFinishTutorial() {
 void LevelUIController::OnOverlayHome() { Tools::LoadHome(); }
 
 void LevelUIController::OnOverlaySound() {
-    CorsavoAudioManager::OnSoundOnOff(!SoundOn());
+    CorsavoAudioManager::OnSoundOnOff(!ZorvikApp::IsSoundOn());
     UpdateSoundIcon();
 }
 
@@ -213,7 +204,7 @@ void LevelUIController::ShowOverlayWin(const LevelTime& currentTime, const Level
 void LevelUIController::OnInitialZoomEnd() { SetActive(Pause, true); }
 
 void LevelUIController::UpdateSoundIcon() {
-    bool on = SoundOn();
+    bool on = ZorvikApp::IsSoundOn();
     for (const auto& icon : overlaySoundOn) SetActive(icon, on);
     for (const auto& icon : overlaySoundOff) SetActive(icon, !on);
 }

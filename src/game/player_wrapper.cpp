@@ -4,7 +4,7 @@
 #include "game/corsavo_audio_manager.h"
 
 void PlayerWrapper::OnStart() {
-    if (!poolable) Register();
+    BoatWrapper::OnStart();
     hasStartedDying = false;
 }
 

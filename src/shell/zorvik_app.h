@@ -68,6 +68,8 @@ public:
     const std::string& Version() const { return version; }
     void SetVersion(std::string value);
     bool SoundEnabled() const { return soundEnabled; }
+    /// The live application's sound setting; false when there is no application object.
+    static bool IsSoundOn() { return Instance() != nullptr && Instance()->SoundEnabled(); }
     void SetSoundEnabled(bool value);
     int32_t NumAppStarts() const { return numAppStarts; }
     void SetNumAppStarts(int32_t value);

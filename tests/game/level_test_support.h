@@ -23,6 +23,7 @@
 #include "game/level_controller.h"
 #include "game/level_ui_controller.h"
 #include "game/player_wrapper.h"
+#include "game/tap_script.h"
 #include "platform/platform_components.h"
 #include "shell/shell_test_support.h"
 #include "texts/text_provider.h"
@@ -95,14 +96,11 @@ public:
     void PressBack() { shell.PressBack(); }
     /// Plays with taps at the given stopwatch seconds until the level ends; the end state.
     GameState PlayWithTaps(const std::vector<double>& taps, int limit = 7200) {
-        size_t next = 0;
+        TapScript script(taps);
         for (int i = 0; i < limit; ++i) {
             GameState s = State();
             if (s == GameState::GameOver || s == GameState::LevelClear) return s;
-            if (s == GameState::Playing && next < taps.size() && Played() + 1e-9 >= taps[next]) {
-                ++next;
-                shell.world.GetInput().QueueTap({640, 360});
-            }
+            script.BeforeFrame(shell.world);
             shell.world.Step(FRAME);
         }
         return State();
