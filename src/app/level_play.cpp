@@ -123,9 +123,14 @@ LevelRun LevelPlayer::Play(const std::string& scene, const std::vector<double>& 
     int playFrames = 0;
     for (int frame = 0; frame < frameLimit; ++frame) {
         GameState state = level->GetGameState();
-        int ms = level->GetStopwatch().GetElapsedMilliseconds();
-        if (Ended(state) || ms >= maxMilliseconds) break;
+        if (Ended(state)) break;
+        if (state == GameState::Dying && run.hitMilliseconds < 0) {
+            run.hitMilliseconds = level->GetStopwatch().GetElapsedMilliseconds();
+        }
         if (state == GameState::Playing) {
+            // The stopwatch reads only once play has begun.
+            int ms = level->GetStopwatch().GetElapsedMilliseconds();
+            if (ms >= maxMilliseconds) break;
             double progress = PathProgress(boat);
             if (progress > run.progress + 1e-6) {
                 run.progress = progress;
@@ -140,6 +145,9 @@ LevelRun LevelPlayer::Play(const std::string& scene, const std::vector<double>& 
         world->Step(FRAME);
     }
     run.end = level->GetGameState();
+    if (run.end == GameState::GameOver && run.hitMilliseconds < 0) {
+        run.hitMilliseconds = level->GetStopwatch().GetElapsedMilliseconds();
+    }
     run.milliseconds = level->GetStopwatch().GetElapsedMilliseconds();
     run.stars = run.end == GameState::LevelClear ? level->StarsThisTime() : 0;
     run.tapsDone = script.TapsDone();

@@ -23,6 +23,8 @@ struct LevelRun {
     /// The run's stopwatch when the level ended, or when the limit came.
     int milliseconds = 0;
     /// Stars of a clear (0 otherwise).
+    /// Stopwatch milliseconds when the boat was hit (the level entered Dying); -1 when it was not.
+    int hitMilliseconds = -1;
     int stars = 0;
     int tapsDone = 0;
     /// The furthest the player's boat came along its path, in waypoints: 2.5 is

@@ -115,6 +115,9 @@ void World::ReplaceActiveScene(const std::string& name, Roots roots) {
     StructureChanged();
     DestroyNow(activeScene->roots);
     activeScene = std::make_unique<Scene>(name);
+    // A new scene's physics steps fall on the same frames whatever ran before
+    // it, so a level plays the same way every time it is entered.
+    fixedAccumulator = 0;
     Install(*activeScene, std::move(roots), nullptr);
 }
 

@@ -7,6 +7,10 @@
 #include "game/angles.h"
 #include "game/tools.h"
 
+namespace {
+constexpr double WAIT_TOLERANCE = 1e-7;
+}  // namespace
+
 void FollowTarget::OnCreate() { mainCamera = GetComponent<engine::Camera>(); }
 
 void FollowTarget::OnStart() {
@@ -30,7 +34,9 @@ void FollowTarget::OnUpdate() {
     engine::World& world = GetWorld();
     switch (followState) {
         case FollowState::OnCross:
-            if (world.Time().RealTimeSinceStart() - startTimestamp >= initialWaitSeconds) {
+            // With a little slack: the clock is a sum of frame lengths, and a wait of
+            // whole frames must end on the same frame however long the game has run.
+            if (world.Time().RealTimeSinceStart() - startTimestamp + WAIT_TOLERANCE >= initialWaitSeconds) {
                 followState = FollowState::Following;
             }
             break;
