@@ -28,7 +28,7 @@ protected:
     /// `records` are best times in milliseconds of levels 0, 1, ..., stored before the first start.
     void Open(std::vector<int32_t> records = {}) {
         for (size_t i = 0; i < records.size(); ++i) {
-            level.Prefs().SetInt(CorsavoApp::GetBestTimeKey(CorsavoApp::GetLevelStatisticsKey(int(i))), records[i]);
+            level.Prefs().SetInt(CorsavoApp::GetBestTimeKey(CorsavoApp::GetLevelStatisticsKey(static_cast<int>(i))), records[i]);
         }
         InstallPlatformHandOvers();  // the game's own languages, as in a run
         level.StartApp();
