@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/input_script.h"
 #include "app/level_driver.h"
 #include "app/modules.h"
 #include "engine/log.h"
@@ -74,6 +75,14 @@ void PrintPrefs(const engine::PrefStore& store) {
         } else {
             std::printf("%s = %s (string)\n", e.key.c_str(), nlohmann::json(e.text).dump().c_str());
         }
+    }
+}
+
+/// One line per sound started or stopped: "frame N play|stop CLIP SOURCE".
+void PrintAudioTrace(const engine::AudioSystem& audio) {
+    for (const engine::AudioEvent& e : audio.Trace()) {
+        std::printf("frame %ld %s %s %s\n", e.frame, e.kind == engine::AudioEvent::Kind::Play ? "play" : "stop",
+                    e.clip.c_str(), e.source.c_str());
     }
 }
 
@@ -141,8 +150,13 @@ int Run(engine::World& world, engine::RenderSystem& render, engine::Platform& pl
     Uint64 last = SDL_GetPerformanceCounter();
     bool screenshotAsked = false;
     LevelDriver driver(options.taps, options.levelReport);
+    InputScript script(options.keys, options.clicks);
     for (long frame = 0; !options.frames || frame < *options.frames; ++frame) {
         driver.BeforeFrame(world);
+        if (std::string missing = script.BeforeFrame(world, frame); !missing.empty()) {
+            std::fprintf(stderr, "corsavo: %s\n", missing.c_str());
+            return 1;
+        }
         // Asked for before the first frame, so it takes effect at that frame's end.
         if (frame == 0 && !options.scene.empty()) world.LoadScene(options.scene);
         bool lastFrame = options.frames && frame + 1 == *options.frames;
@@ -265,6 +279,7 @@ int RunApp(const Options& options) {
 
     int code = Run(world, render, platform, options);
     if (code == 0 && options.dumpUi) std::fputs(engine::DumpUi(world).c_str(), stdout);
+    if (code == 0 && options.audioTrace) PrintAudioTrace(audio);
     // The systems go before the world's objects, which they may still refer to.
     for (engine::FrameSystem* s : systems) world.RemoveSystem(*s);
     return code;

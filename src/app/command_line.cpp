@@ -58,6 +58,25 @@ std::string LanguageCodes() {
     return codes + ", zh";
 }
 
+/// Splits ITEM@FRAME; false when there is no "@" or the frame is not a whole number of 0 or more.
+bool SplitAtFrame(const std::string& text, std::string& item, long& frame) {
+    size_t at = text.rfind('@');
+    if (at == std::string::npos) return false;
+    item = text.substr(0, at);
+    return ParseNumber(text.substr(at + 1), frame) && frame >= 0;
+}
+
+/// PATH or PATH[N]: the N-th (from 0) of the active elements at that path.
+bool SplitIndex(const std::string& text, std::string& path, int& index) {
+    index = 0;
+    path = text;
+    if (text.empty() || text.back() != ']') return !text.empty();
+    size_t open = text.rfind('[');
+    if (open == std::string::npos || open == 0) return false;
+    path = text.substr(0, open);
+    return ParseNumber(text.substr(open + 1, text.size() - open - 2), index) && index >= 0;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -90,10 +109,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
 
         if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h" ||
-            flag == "--level-report") {
+            flag == "--level-report" || flag == "--audio-trace") {
             if (!takesNoValue()) return fail(flag + " takes no value");
             if (flag == "--headless") o.headless = true;
             else if (flag == "--level-report") o.levelReport = true;
+            else if (flag == "--audio-trace") o.audioTrace = true;
             else if (flag == "--prefs") o.printPrefs = true;
             else if (flag == "--dump-ui") o.dumpUi = true;
             else o.help = true;
@@ -112,6 +132,33 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (flag == "--keys") {
+            if (!value(v) || v.empty()) return fail("--keys needs a list of KEY@FRAME, such as escape@30");
+            size_t start = 0;
+            while (start <= v.size()) {
+                size_t comma = v.find(',', start);
+                std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                std::string name;
+                long frame = 0;
+                if (!SplitAtFrame(item, name, frame)) {
+                    return fail("--keys: " + Quote(item) + " is not KEY@FRAME with a frame of 0 or more");
+                }
+                engine::Input::Key key = InputScript::KeyFromName(name);
+                if (key == engine::Input::Key::Unknown) {
+                    return fail("--keys: " + Quote(name) + " is not one of " + InputScript::KeyNames());
+                }
+                o.keys.push_back({key, frame});
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        } else if (flag == "--click") {
+            if (!value(v)) return fail("--click needs PATH@FRAME, such as Canvas/SafeAreaPanel/Play@10");
+            std::string target;
+            InputScript::Click click;
+            if (!SplitAtFrame(v, target, click.frame) || !SplitIndex(target, click.path, click.index)) {
+                return fail("--click: " + Quote(v) + " is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more");
+            }
+            o.clicks.push_back(click);
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
@@ -208,6 +255,12 @@ std::string UsageText() {
   --taps S1,S2,...        in a level, tap the play field S1, S2, ... seconds after play began
   --level-report          print how the level ended (state, time, stars) and stop a few
                           frames after it ended
+  --keys KEY@F,...        press KEY in frame F and release it in the next (escape is the
+                          back key; also enter, space, backspace, tab, left, right, up, down)
+  --click PATH@F          tap the middle of the UI element at object PATH (as --dump-ui
+                          prints it) in frame F; PATH[N] picks the N-th of a shared path;
+                          exit 1 when it is not there; may be given many times
+  --audio-trace           headless: print every sound started and stopped, at the end
   --toast TEXT            once the app has started, show TEXT as a long toast
   --copy TEXT             once the app has started, put TEXT on the system clipboard
   -h, --help              show this text

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/input_script.h"
 #include "engine/system_language.h"
 #include "shell/zorvik_language.h"
 
@@ -33,6 +34,9 @@ struct Options {
     bool levelReport = false;          // print how the level ended, and stop once it has
     std::optional<std::string> toast;              // shown as a long toast after start-up
     std::optional<std::string> copy;               // put on the system clipboard after start-up
+    std::vector<InputScript::Key> keys;     // pressed at given frames
+    std::vector<InputScript::Click> clicks; // UI elements tapped at given frames
+    bool audioTrace = false;                // print what the headless audio heard
 };
 
 struct ParseResult {

@@ -12,8 +12,9 @@
 #include "game/editor_path.h"
 #include "game/follow_target.h"
 #include "game/interface_level.h"
+#include "game/interface_settings.h"
+#include "game/interface_start.h"
 #include "game/level_controller.h"
-#include "game/level_launcher.h"
 #include "game/level_ui_controller.h"
 #include "game/move_on_path.h"
 #include "game/player.h"
@@ -26,6 +27,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<CorsavoAudioManager>("CorsavoAudioManager");
     registry.Add<CorsavoApp>("CorsavoApp");
     registry.Add<SoundSwitch>("SoundSwitch");
+    // Screens.
+    registry.Add<InterfaceStart>("InterfaceStart");
+    registry.Add<InterfaceSettings>("InterfaceSettings");
     // Level play.
     registry.Add<EditorPath>("EditorPath");
     registry.Add<MoveOnPath>("MoveOnPath");
@@ -42,6 +46,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Add<TutorialController>("TutorialController");
     registry.Add<InterfaceLevel>("InterfaceLevel");
     registry.Add<ValueDisplay>("ValueDisplay");
-    registry.Add<LevelLauncher>("LevelLauncher");
     CorsavoAppFeatures::Register();
 }

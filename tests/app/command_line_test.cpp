@@ -61,7 +61,37 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{{"--pref", "=x"}, "--pref: \"=x\" is not KEY=VALUE"},
                     BadLine{{"--pref-int", "k=99999999999"},
                             "--pref-int: \"k=99999999999\": \"99999999999\" is not a 32-bit whole number"},
-                    BadLine{{"--headless=yes"}, "--headless takes no value"}));
+                    BadLine{{"--headless=yes"}, "--headless takes no value"},
+                    BadLine{{"--keys", "escape@3,back@4"},
+                            "--keys: \"back\" is not one of escape, enter, space, backspace, tab, left, right, up, down"},
+                    BadLine{{"--keys=escape@"}, "--keys: \"escape@\" is not KEY@FRAME with a frame of 0 or more"},
+                    BadLine{{"--keys", "escape@3,"}, "--keys: \"\" is not KEY@FRAME with a frame of 0 or more"},
+                    BadLine{{"--click", "Canvas/Play"},
+                            "--click: \"Canvas/Play\" is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more"},
+                    BadLine{{"--click", "@5"}, "--click: \"@5\" is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more"},
+                    BadLine{{"--click", "A[-1]@5"},
+                            "--click: \"A[-1]@5\" is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more"},
+                    BadLine{{"--audio-trace=1"}, "--audio-trace takes no value"}));
+
+TEST(CommandLineTest, KeysAndClicksKeepTheirFramesAndTheIndexOfASharedPath) {
+    ParseResult r = ParseCommandLine({"--keys", "escape@30,enter@0", "--click", "Canvas/Play@5", "--click=A/Row[1]@12",
+                                      "--audio-trace"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    ASSERT_EQ(o.keys.size(), 2u);
+    EXPECT_EQ(o.keys[0].key, engine::Input::Key::Escape);
+    EXPECT_EQ(o.keys[0].frame, 30);
+    EXPECT_EQ(o.keys[1].key, engine::Input::Key::Enter);
+    EXPECT_EQ(o.keys[1].frame, 0);
+    ASSERT_EQ(o.clicks.size(), 2u);
+    EXPECT_EQ(o.clicks[0].path, "Canvas/Play");
+    EXPECT_EQ(o.clicks[0].index, 0);
+    EXPECT_EQ(o.clicks[0].frame, 5);
+    EXPECT_EQ(o.clicks[1].path, "A/Row");
+    EXPECT_EQ(o.clicks[1].index, 1);
+    EXPECT_EQ(o.clicks[1].frame, 12);
+    EXPECT_TRUE(o.audioTrace);
+}
 
 TEST(CommandLineTest, TextAndLanguage) {
     ParseResult r = ParseCommandLine({"--text", "SettingsTitle", "--language=zhHant"});

@@ -1,6 +1,7 @@
 // The first scene that ships runs headless through the start cover, starts
-// the menu music with the game's application object, goes to About and comes
-// back on the back key with one application object and one audio manager.
+// the menu music with the game's application object, goes through the
+// settings to About and back home on the back key with one application
+// object, one audio manager and one click corrector.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
 #include "platform/platform_components.h"
+#include "platform/zorvik_toast.h"
 #include "shell/click_corrector.h"
 #include "shell/shell_test_support.h"
 #include "shell/zorvik_first_scene_checker.h"
@@ -76,7 +78,7 @@ TEST_F(ShippedStart, TheGamesAppReadsTheLevelRecordsInItsFirstFrame) {
     EXPECT_FALSE(CorsavoApp::IsTutorialSeen(1));
 }
 
-TEST_F(ShippedStart, StartsTheMenuMusicAndPlaysTheSoundsItsButtonsCall) {
+TEST_F(ShippedStart, StartsTheMenuMusicWithTheGamesAudioManager) {
     shell.Frames(2);
     auto* manager = CorsavoAudioManager::Instance();
     ASSERT_NE(manager, nullptr);
@@ -84,32 +86,26 @@ TEST_F(ShippedStart, StartsTheMenuMusicAndPlaysTheSoundsItsButtonsCall) {
     EXPECT_EQ(manager->CommonAudioChannels().size(), 8u);
     EXPECT_EQ(audio.CountPlays("sounds/intro_waves.wav", 1), 1) << "asked for and started in the first frame";
     EXPECT_EQ(manager->MusicState(), ZorvikAudioManager::BackgroundMusicState::FadeIn);
-
-    for (const char* row : {"PlayBoatFlip", "PlayWin", "PlayDeath", "PlayGameOver", "PlayShot"}) {
-        auto* button = Canvas()->FindChild(std::string("SafeAreaPanel/ListPanel/ScrollView/Viewport/Content/") + row);
-        ASSERT_NE(button, nullptr) << row;
-        ASSERT_TRUE(engine::CallMethod(*button, "Click")) << row;
-    }
-    const long frame = shell.world.Time().FrameCount();
-    for (const char* clip : {"sounds/boat_flip.wav", "sounds/win.wav", "sounds/death.wav", "sounds/game_over.wav",
-                             "sounds/shot.wav"}) {
-        EXPECT_EQ(audio.CountPlays(clip, frame), 1) << clip;
-    }
 }
 
-TEST_F(ShippedStart, GoesToAboutAndBackWithoutFadesAndKeepsOneOfEachManager) {
+TEST_F(ShippedStart, GoesThroughTheSettingsToAboutAndHomeWithoutFadesAndKeepsOneOfEachManager) {
     shell.Frames(1);
-    ZorvikApp::LoadAppScene("About");
-    EXPECT_FALSE(app->IsFading()) << "the game lists no faded transitions";
-    EXPECT_EQ(Canvas()->FindChild("FadeOut"), nullptr);
-    shell.Frames(1);
+    ASSERT_TRUE(engine::CallMethod(*Canvas()->FindChild("SafeAreaPanel/Settings"), "Click"));
+    shell.Frames(2);
+    ASSERT_EQ(shell.world.ActiveSceneName(), "Settings");
+    ASSERT_TRUE(engine::CallMethod(*Canvas()->FindChild("SafeAreaPanel/About"), "Click"));
+    shell.Frames(2);
     ASSERT_EQ(shell.world.ActiveSceneName(), "About");
-    shell.Frames(1);
     EXPECT_EQ(Canvas()->FindChild("FadeIn"), nullptr);
     EXPECT_FALSE(shell.world.FindFirst<InterfaceScene>()->IsInterfaceStart());
+    EXPECT_NE(Canvas()->FindChild("SafeAreaPanel/Panel/Note"), nullptr) << "says that the real screen comes later";
 
     shell.PressBack();
-    EXPECT_FALSE(app->IsFading());
+    EXPECT_FALSE(app->IsFading()) << "the game lists no faded transitions";
+    EXPECT_EQ(Canvas()->FindChild("FadeOut"), nullptr);
+    ASSERT_GT(shell.FramesUntil([&] { return shell.world.ActiveSceneName() == "Settings"; }), 0);
+    shell.Frames(1);
+    shell.PressBack();
     ASSERT_GT(shell.FramesUntil([&] { return shell.world.ActiveSceneName() == "Start"; }), 0);
     shell.Frames(1);
 
@@ -117,11 +113,13 @@ TEST_F(ShippedStart, GoesToAboutAndBackWithoutFadesAndKeepsOneOfEachManager) {
     EXPECT_EQ(shell.world.FindAll<ZorvikApp>().size(), 1u);
     EXPECT_EQ(shell.world.FindAll<ClickCorrector>().size(), 1u);
     EXPECT_EQ(shell.world.FindAll<ZorvikAudioManager>().size(), 1u);
+    EXPECT_EQ(shell.world.FindAll<ZorvikToast>().size(), 1u);
     EXPECT_EQ(app->NumAppStarts(), 1);
     auto* newCover = shell.world.FindFirst<StartCoverController>();
     ASSERT_NE(newCover, nullptr);
     EXPECT_FALSE(newCover->GetComponent<engine::Image>()->Enabled()) << "the cover is not shown a second time";
     EXPECT_EQ(app->CurrentInterfaceScene(), shell.world.FindFirst<InterfaceScene>());
+    EXPECT_TRUE(app->CurrentInterfaceScene()->IsInterfaceStart());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(GameTextsTest, TheShippedFileReadsCleanlyWithBothLanguagesInEveryRow) {
     engine::LogCapture log;
     EXPECT_TRUE(AppTextProvider::LoadTexts().empty());
     const TextCatalogue& texts = AppTextProvider::Texts();
-    EXPECT_EQ(texts.Ids().size(), 12u);
+    EXPECT_EQ(texts.Ids().size(), 13u);
     for (const std::string& id : texts.Ids()) {
         if (id == "AboutThanks" || id == "AppName") continue;  // the same in both
         EXPECT_TRUE(texts.Find(id)->HasOwnText(Language::Spanish)) << id;
