@@ -26,6 +26,7 @@ struct LevelFault {
     friend bool operator==(const LevelFault&, const LevelFault&) = default;
 };
 
+/// Owns the process's one world while it lives: one at a time.
 class LevelCheck {
 public:
     /// `assetDir` empty: the checkout's assets. The first scene and the
