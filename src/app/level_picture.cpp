@@ -408,15 +408,17 @@ std::optional<std::string> LevelPicture::Draw(const std::string& scene, const Le
         const char* label;
         SDL_Color colour;
         bool disc;
-        bool ofTheRun;
+        bool shown;
     };
-    std::vector<Key> keys{{"player's path", PLAYER_PATH, false, false}, {"pirate's path", {0, 255, 0, 230}, false, false},
-                          {"solver's route", ROUTE, false, true},       {"tap", TAP, true, true},
-                          {"cannon range", RANGE_EDGE, true, false},    {"cannon sector", SECTOR_EDGE, true, false}};
-    if (run.route.empty()) {
-        // Without a run there is no route nor tap to explain.
-        std::erase_if(keys, [](const Key& k) { return k.ofTheRun; });
-    }
+    bool route = !run.route.empty();
+    bool cannons = !world.FindAll<Cannon>().empty();
+    bool pirates = false;
+    for (EditorPath* path : world.FindAll<EditorPath>()) pirates = pirates || path != playerPath;
+    // The legend explains only what the picture shows.
+    std::vector<Key> keys{{"player's path", PLAYER_PATH, false, true}, {"pirate's path", {0, 255, 0, 230}, false, pirates},
+                          {"solver's route", ROUTE, false, route},     {"tap", TAP, true, route},
+                          {"cannon range", RANGE_EDGE, true, cannons}, {"cannon sector", SECTOR_EDGE, true, cannons}};
+    std::erase_if(keys, [](const Key& k) { return !k.shown; });
     float rowY[2] = {16, 48};
     // Right-aligned in two rows of (up to) three.
     for (int row = 1; row >= 0; --row) {
