@@ -1,0 +1,32 @@
+// The solver's best runs of the levels, as it writes them to
+// tests/data/level_solutions.json: per scene name the taps of the best run,
+// its time and stars, the fewest taps that still earn three stars, and how
+// the level ends without a tap. The level pictures and table read it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+struct LevelSolution {
+    /// Stopwatch seconds of the taps of the best run, increasing.
+    std::vector<double> taps;
+    int milliseconds = 0;
+    int stars = 0;
+    int fewestTaps3Stars = 0;
+    std::vector<double> fewestTapsRun;
+    /// How the run without a tap ends ("GameOver", "LevelClear", ...) and when.
+    std::string untappedEnd;
+    int untappedMilliseconds = 0;
+};
+
+class LevelSolutions {
+public:
+    /// Reads the file at `path`; `file` names it in messages. Throws
+    /// engine::DataError naming the place of a bad value.
+    static std::map<std::string, LevelSolution> Read(const std::string& path, const std::string& file);
+    /// The same from a parsed document.
+    static std::map<std::string, LevelSolution> FromJson(const nlohmann::json& data, const std::string& file);
+};

@@ -1,0 +1,71 @@
+#include "app/levels_table.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Seconds(int milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", milliseconds / 1000.0);
+    return text;
+}
+
+std::string Taps(const std::vector<double>& taps) {
+    if (taps.empty()) return "none";
+    std::string out = std::to_string(taps.size()) + ":";
+    for (size_t i = 0; i < taps.size(); ++i) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%s %g", i == 0 ? "" : ",", taps[i]);
+        out += t;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string LevelsTable::TableRow(const Row& row) {
+    std::string out = "| " + std::to_string(row.index + 1) + " (" + row.scene + ") | " + row.tutorial + " | ";
+    int limit = row.seconds3Stars > 0 ? LimitMilliseconds(row.seconds3Stars) : 0;
+    out += (limit > 0 ? std::to_string(limit) + " ms" : "no thresholds") + " | ";
+    if (!row.solution) {
+        out += "not solved yet | | | | | |";
+    } else {
+        const LevelSolution& s = *row.solution;
+        out += std::to_string(s.milliseconds) + " ms | ";
+        if (limit > 0) {
+            char percent[32];
+            std::snprintf(percent, sizeof percent, "%.1f %%", 100.0 * s.milliseconds / limit);
+            out += percent;
+        }
+        out += " | " + std::to_string(s.stars) + " | " + Taps(s.taps) + " | " + std::to_string(s.fewestTaps3Stars) +
+               " | " + s.untappedEnd + " at " + Seconds(s.untappedMilliseconds) + " |";
+    }
+    out += row.picture.empty() ? " |" : " [picture](" + row.picture + ") |";
+    return out;
+}
+
+std::string LevelsTable::Document(const std::vector<Row>& rows) {
+    std::string out =
+        "# The levels\n"
+        "\n"
+        "Every level is proved by the solver: it replays the level headless with the game's own code and a\n"
+        "deterministic clock (`LevelPlayer`), tries tap times, and keeps the fastest run and the run with the\n"
+        "fewest taps that still earns three stars. Its results live in `tests/data/level_solutions.json`.\n"
+        "The levels are fair when every level can be cleared with three stars; the best time found lies\n"
+        "between 70 % and 97 % of the three-star limit, so three stars take care but no luck; from the\n"
+        "third level (index 2) on, the run without a tap dies; and the taps needed grow through the game.\n"
+        "\n"
+        "The three-star limit is (seconds3Stars + 1) × 1000 ms, as the records count it. Each picture shows\n"
+        "the whole level as the game draws it, with the player's path (white, arrows in the direction of\n"
+        "travel), the pirates' paths, each cannon's range (red circle) and the headings it fires at (yellow),\n"
+        "and the solver's best route (orange) with its taps numbered.\n"
+        "\n"
+        "Regenerate the pictures and this page with `scripts/draw_levels`; check the level files with\n"
+        "`build/check_levels`.\n"
+        "\n"
+        "| Level | Tutorial | 3-star limit | Best time | % of limit | Stars | Taps of the best run | Fewest taps "
+        "for 3 stars | Without a tap | Picture |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const Row& row : rows) out += TableRow(row) + "\n";
+    return out;
+}
