@@ -14,6 +14,7 @@
 // further along the path are extended in turn, best first. Each clear found
 // is then polished tap by tap on a finer grid, and pairs are dropped where the
 // clear survives without them.
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,26 +144,34 @@ private:
     };
 
     // Runs that extend `node` with one pair of taps before its end and get
-    // further than it did (or clear), smallest delay first.
+    // further than it did (or clear): those of the smallest reversal that gets
+    // past at all. A coarse grid goes first, so that a hazard that needs a long
+    // wait is found quickly; the finer grid is tried only when it finds none.
     std::vector<Node> Extend(const Node& node) {
         std::vector<Node> passes;
         double end = (node.run.hitMilliseconds >= 0 ? node.run.hitMilliseconds : node.run.milliseconds) / 1000.0;
         double after = node.taps.empty() ? 0 : node.taps.back() + MIN_SPACING;
         double from = std::max(after, end - WINDOW);
-        std::set<std::pair<int, int>> tried;
-        for (double gap = COARSE; gap <= MAX_GAP + 1e-9 && passes.size() < PASSES_PER_NODE; gap += COARSE) {
-            for (double t = Snap(end - COARSE, COARSE); t >= from - 1e-9; t -= COARSE) {
-                if (!tried.insert({static_cast<int>(std::lround(t * 100)), static_cast<int>(std::lround(gap * 100))}).second) continue;
-                Taps taps = node.taps;
-                taps.push_back(t);
-                taps.push_back(t + gap);
-                LevelRun run = Play(taps, StopAfter());
-                if (verbose) std::fprintf(stderr, "%s %.3f %.3f -> %s %d %.2f\n", level.c_str(), taps[taps.size()-2], taps.back(), GameStateName(run.end), run.milliseconds, run.progress);
-                bool further = run.progress > node.run.progress + 0.02;
-                if (run.end == GameState::LevelClear || (further && run.end == GameState::GameOver)) {
-                    passes.push_back({std::move(taps), run});
-                    if (passes.size() >= PASSES_PER_NODE) break;
+        std::set<std::pair<long, long>> tried;
+        for (double grid : {2 * COARSE, COARSE}) {
+            for (double gap = grid; gap <= MAX_GAP + 1e-9 && passes.size() < PASSES_PER_NODE; gap += grid) {
+                for (double t = Snap(end - grid, grid); t >= from - 1e-9 && passes.size() < PASSES_PER_NODE; t -= grid) {
+                    double first = Snap(t, 0.001), second = Snap(t + gap, 0.001);
+                    if (!tried.insert({std::lround(first * 1000), std::lround(second * 1000)}).second) continue;
+                    Taps taps = node.taps;
+                    taps.push_back(first);
+                    taps.push_back(second);
+                    LevelRun run = Play(taps, StopAfter());
+                    if (verbose) {
+                        std::fprintf(stderr, "%s %.3f %.3f -> %s %d %.2f\n", level.c_str(), first, second,
+                                     GameStateName(run.end), run.milliseconds, run.progress);
+                    }
+                    bool further = run.progress > node.run.progress + 0.02;
+                    if (run.end == GameState::LevelClear || (further && run.end == GameState::GameOver)) {
+                        passes.push_back({std::move(taps), run});
+                    }
                 }
+                if (!passes.empty()) return passes;
             }
         }
         return passes;
@@ -193,7 +202,7 @@ private:
             for (size_t i = 0; i < taps.size(); ++i) {
                 for (double step : {-FINE, FINE, -2 * FINE, 2 * FINE}) {
                     Taps moved = taps;
-                    moved[i] += step;
+                    moved[i] = Snap(moved[i] + step, 0.001);
                     if (moved[i] < 0) continue;
                     if (i > 0 && moved[i] < moved[i - 1] + MIN_SPACING / 2) continue;
                     if (i + 1 < moved.size() && moved[i] > moved[i + 1] - MIN_SPACING / 2) continue;
@@ -420,9 +429,17 @@ int main(int argc, char** argv) {
             running.push_back({levels[next], pid, pipeFds[0]});
             ++next;
         }
-        // Workers write their answer only at the end, so reading the oldest first does not stall the rest.
-        Worker worker = running.front();
-        running.erase(running.begin());
+        // Whichever worker finishes first is reported first.
+        std::vector<pollfd> fds;
+        for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            std::perror("solve_levels: poll");
+            return 1;
+        }
+        size_t ready = 0;
+        while (ready + 1 < fds.size() && fds[ready].revents == 0) ++ready;
+        Worker worker = running[ready];
+        running.erase(running.begin() + static_cast<long>(ready));
         std::string text = ReadAll(worker.fd);
         int status = 0;
         waitpid(worker.pid, &status, 0);
