@@ -13,7 +13,8 @@
 // shortly before its death, trying small delays first, and the runs that get
 // further along the path are extended in turn, best first. Each clear found
 // is then polished tap by tap on a finer grid, and pairs are dropped where the
-// clear survives without them.
+// clear survives without them. The runs already in the output file are
+// replayed first, so a new search never loses a better run found before.
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,9 +79,14 @@ public:
         limitMilliseconds = (three + 1) * 1000;
     }
 
-    nlohmann::json Solve() {
+    /// `known`: the level's entry from an earlier search, if any; its runs are
+    /// replayed first, so that a new search keeps them unless it beats them.
+    nlohmann::json Solve(const nlohmann::json& known) {
         LevelRun untapped = Play({}, 0);
         Record({}, untapped);
+        for (const char* key : {"taps", "fewestTapsRun"}) {
+            if (known.contains(key) && known[key].is_array()) Play(known[key].get<Taps>(), 0);
+        }
         Search(untapped);
         if (best) Polish();
         nlohmann::json entry;
@@ -319,7 +325,7 @@ std::vector<std::string> ShippedLevels(const std::string& assetDir) {
 }
 
 // Solves `level` in a worker process; its answer comes back through `fd`.
-void SolveInChild(const Options& options, const std::string& level, int fd) {
+void SolveInChild(const Options& options, const std::string& level, const nlohmann::json& known, int fd) {
     engine::Log::SetStderrLevel(engine::Log::Level::Error);
     LevelPlayer player(options.assetDir);
     nlohmann::json entry;
@@ -328,7 +334,7 @@ void SolveInChild(const Options& options, const std::string& level, int fd) {
     } else if (auto error = player.Enter(level)) {
         entry["error"] = *error;
     } else {
-        entry = Solver(player, level, options.budget, options.verbose).Solve();
+        entry = Solver(player, level, options.budget, options.verbose).Solve(known);
     }
     std::string text = entry.dump();
     const char* data = text.data();
@@ -422,7 +428,7 @@ int main(int argc, char** argv) {
             pid_t pid = fork();
             if (pid == 0) {
                 close(pipeFds[0]);
-                SolveInChild(*options, levels[next], pipeFds[1]);
+                SolveInChild(*options, levels[next], solutions.value(levels[next], nlohmann::json::object()), pipeFds[1]);
                 _exit(0);
             }
             close(pipeFds[1]);

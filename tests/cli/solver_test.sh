@@ -22,6 +22,13 @@ taps=$(sed -n 's/^Level001: best .* taps \[\([0-9.,]*\)\].*/\1/p' "$work/solved"
 "$solver" --replay Level001 "$taps" >"$work/log" 2>&1 || fail "replaying Level001 $taps did not clear"
 grep -q 'LevelClear' "$work/log" || fail "replay printed no clear: $(cat "$work/log")"
 
+# A short search keeps the better run that the solutions file already holds.
+solutions=$(dirname "$0")/../data/level_solutions.json
+cp "$solutions" "$work/known.json"
+known=$(grep -A40 '"Level023"' "$work/known.json" | sed -n 's/^ *"milliseconds": \([0-9]*\),*$/\1/p' | head -1)
+"$solver" --budget 1 --out "$work/known.json" Level023 >"$work/log" 2>&1
+grep -q "^Level023: best $known ms" "$work/log" || fail "a short search lost the known $known ms run of Level023: $(cat "$work/log")"
+
 # Bad input: named, and nothing is overwritten.
 "$solver" Level1 >"$work/log" 2>&1 && fail "a bad level name was accepted"
 grep -q 'unknown argument "Level1"' "$work/log" || fail "bad level name not named: $(cat "$work/log")"
