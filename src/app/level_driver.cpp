@@ -18,14 +18,17 @@ bool LevelDriver::AfterFrame(engine::World& world) {
     if (!report) return false;
     LevelController* level = world.FindFirst<LevelController>();
     if (level == nullptr || !Ended(level->GetGameState())) return false;
+    // The stopwatch runs on after a loss; the report gives the moment of the end.
+    if (framesSinceEnd < 0) endMilliseconds = level->GetStopwatch().GetElapsedMilliseconds();
     return ++framesSinceEnd >= FRAMES_AFTER_END;
 }
 
 std::string LevelDriver::Report(engine::World& world) const {
     LevelController* level = world.FindFirst<LevelController>();
     if (level == nullptr) return "no level";
+    int milliseconds = endMilliseconds >= 0 ? endMilliseconds : level->GetStopwatch().GetElapsedMilliseconds();
     std::string line = world.ActiveSceneName() + ": " + GameStateName(level->GetGameState()) + " in " +
-                       std::to_string(level->GetStopwatch().GetElapsedMilliseconds()) + " ms";
+                       std::to_string(milliseconds) + " ms";
     if (level->GetGameState() == GameState::LevelClear) line += ", " + std::to_string(level->StarsThisTime()) + " stars";
     line += ", " + std::to_string(taps.TapsDone()) + " taps";
     return line;

@@ -29,4 +29,5 @@ private:
     TapScript taps;
     bool report;
     int framesSinceEnd = -1;
+    int endMilliseconds = -1;
 };

@@ -128,6 +128,7 @@ LevelRun LevelPlayer::Play(const std::string& scene, const std::vector<double>& 
             run.hitMilliseconds = level->GetStopwatch().GetElapsedMilliseconds();
         }
         if (state == GameState::Playing) {
+            if (run.openingFrames < 0) run.openingFrames = frame + 2;  // Enter ran two frames
             // The stopwatch reads only once play has begun.
             int ms = level->GetStopwatch().GetElapsedMilliseconds();
             if (ms >= maxMilliseconds) break;

@@ -27,6 +27,8 @@ struct LevelRun {
     int hitMilliseconds = -1;
     int stars = 0;
     int tapsDone = 0;
+    /// Frames from the scene's load to the first frame of play (the opening camera glide).
+    int openingFrames = -1;
     /// The furthest the player's boat came along its path, in waypoints: 2.5 is
     /// half-way from waypoint 2 to waypoint 3.
     double progress = 0;
