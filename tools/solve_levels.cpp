@@ -393,9 +393,9 @@ int main(int argc, char** argv) {
         engine::Log::SetStderrLevel(engine::Log::Level::Error);
         LevelPlayer player(options->assetDir);
         LevelRun run = player.Play(options->replayLevel, options->replayTaps);
-        std::printf("%s: %s in %d ms, %d stars, %d taps; furthest %.2f waypoints at %d ms\n", options->replayLevel.c_str(),
-                    GameStateName(run.end), run.milliseconds, run.stars, run.tapsDone, run.progress,
-                    run.progressMilliseconds);
+        std::printf("%s: %s in %d ms, %d stars, %d taps; furthest %.2f waypoints at %d ms; play began %d frames after the load\n",
+                    options->replayLevel.c_str(), GameStateName(run.end), run.milliseconds, run.stars, run.tapsDone,
+                    run.progress, run.progressMilliseconds, run.openingFrames);
         return run.end == GameState::LevelClear ? 0 : 1;
     }
     std::vector<std::string> levels = options->levels.empty() ? ShippedLevels(options->assetDir) : options->levels;
