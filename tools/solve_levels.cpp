@@ -384,6 +384,25 @@ void PrintLine(const std::string& level, const nlohmann::json& entry) {
                 untapped.c_str(), entry["runs"].get<int>());
 }
 
+bool WriteSolutions(const std::string& file, const nlohmann::json& solutions) {
+    std::string temporary = file + ".new";
+    {
+        std::ofstream out(temporary);
+        out << solutions.dump(2) << "\n";
+        if (!out) {
+            std::fprintf(stderr, "solve_levels: cannot write %s\n", temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::fprintf(stderr, "solve_levels: cannot replace %s: %s\n", file.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -459,14 +478,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (entry.contains("error") || !entry.contains("taps")) failed = true;
         entry.erase("runs");
-        if (!entry.contains("error")) solutions[worker.level] = entry;
-    }
-
-    std::ofstream out(options->out);
-    out << solutions.dump(2) << "\n";
-    if (!out) {
-        std::fprintf(stderr, "solve_levels: cannot write %s\n", options->out.c_str());
-        return 1;
+        if (entry.contains("error")) continue;
+        solutions[worker.level] = entry;
+        // Written after every level, so a long search that is stopped keeps what it found.
+        if (!WriteSolutions(options->out, solutions)) return 1;
     }
     return failed ? 1 : 0;
 }
