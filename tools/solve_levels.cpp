@@ -169,7 +169,7 @@ private:
                     taps.push_back(second);
                     LevelRun run = Play(taps, StopAfter());
                     if (verbose) {
-                        std::fprintf(stderr, "%s %.3f %.3f -> %s %d %.2f\n", level.c_str(), first, second,
+                        std::fprintf(stderr, "%s %s -> %s %d %.2f\n", level.c_str(), Rounded(taps).dump().c_str(),
                                      GameStateName(run.end), run.milliseconds, run.progress);
                     }
                     bool further = run.progress > node.run.progress + 0.02;
