@@ -123,6 +123,8 @@ void LevelController::SetGameState(GameState newState) {
                 stopwatch.Resume();
             } else if (old == GameState::InitialZoom) {
                 stopwatch.Start();
+                // For players' recordings and scripted plays: the run's clock starts here.
+                engine::Log::Info(GetWorld().ActiveSceneName() + ": play begins");
             }
             PauseOrResumeMovingElements(false);
             break;
