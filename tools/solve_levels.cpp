@@ -103,6 +103,8 @@ public:
             entry["fewestTaps3Stars"] = fewest->taps.size();
             entry["fewestTapsRun"] = Rounded(fewest->taps);
         }
+        auto [tried, cleared] = TapShifts(best->taps);
+        entry["tapShifts"] = {{"tried", tried}, {"cleared3Stars", cleared}};
         return entry;
     }
 
@@ -197,6 +199,26 @@ private:
                 if (next.run.end != GameState::LevelClear) open.push(std::move(next));
             }
         }
+    }
+
+    // How forgiving a run is: each tap alone moved a fine step earlier and
+    // later; the number of those runs, and how many still clear with 3 stars.
+    // A player's taps are never frame-exact.
+    std::pair<int, int> TapShifts(const Taps& taps) {
+        int tried = 0, cleared = 0;
+        for (size_t i = 0; i < taps.size(); ++i) {
+            for (double step : {-FINE, FINE}) {
+                Taps moved = taps;
+                moved[i] = Snap(moved[i] + step, 0.001);
+                if (moved[i] < 0 || (i > 0 && moved[i] <= moved[i - 1]) || (i + 1 < moved.size() && moved[i] >= moved[i + 1])) {
+                    continue;
+                }
+                ++tried;
+                LevelRun run = player.Play(level, moved);
+                if (run.end == GameState::LevelClear && run.stars == 3) ++cleared;
+            }
+        }
+        return {tried, cleared};
     }
 
     // Moves each tap by the fine grid while that clears faster, then drops
@@ -377,11 +399,13 @@ void PrintLine(const std::string& level, const nlohmann::json& entry) {
         return;
     }
     int ms = entry["milliseconds"].get<int>();
-    std::printf("%s: best %d ms = %.0f%% of %d, %d stars, %zu taps %s; fewest taps for 3 stars: %s; untapped: %s; %d runs\n",
+    std::printf("%s: best %d ms = %.0f%% of %d, %d stars, %zu taps %s; fewest taps for 3 stars: %s; untapped: %s; "
+                "one tap 0.05 s off: %d of %d clear with 3 stars; %d runs\n",
                 level.c_str(), ms, 100.0 * ms / limit, limit, entry["stars"].get<int>(), entry["taps"].size(),
                 entry["taps"].dump().c_str(),
                 entry.contains("fewestTaps3Stars") ? std::to_string(entry["fewestTaps3Stars"].get<int>()).c_str() : "none",
-                untapped.c_str(), entry["runs"].get<int>());
+                untapped.c_str(), entry["tapShifts"]["cleared3Stars"].get<int>(), entry["tapShifts"]["tried"].get<int>(),
+                entry["runs"].get<int>());
 }
 
 bool WriteSolutions(const std::string& file, const nlohmann::json& solutions) {

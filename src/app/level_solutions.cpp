@@ -79,6 +79,15 @@ std::map<std::string, LevelSolution> LevelSolutions::FromJson(const Json& data, 
         }
         s.untappedEnd = end.get<std::string>();
         s.untappedMilliseconds = r.Int(untapped, "milliseconds", uptr);
+        if (level.contains("tapShifts")) {
+            const Json& shifts = r.Member(level, "tapShifts", ptr);
+            std::string sptr = ptr + "/tapShifts";
+            if (!shifts.is_object()) {
+                throw engine::DataError(file, sptr, "expected an object, found " + engine::JsonKindName(shifts));
+            }
+            s.tapShiftsTried = r.Int(shifts, "tried", sptr);
+            s.tapShiftsCleared = r.Int(shifts, "cleared3Stars", sptr);
+        }
         out.emplace(name, std::move(s));
     }
     return out;

@@ -20,6 +20,10 @@ struct LevelSolution {
     /// How the run without a tap ends ("GameOver", "LevelClear", ...) and when.
     std::string untappedEnd;
     int untappedMilliseconds = 0;
+    /// Runs with one tap of the best run moved 0.05 s either way, and how many of
+    /// them still clear with 3 stars; -1 when the file does not say.
+    int tapShiftsTried = -1;
+    int tapShiftsCleared = -1;
 };
 
 class LevelSolutions {

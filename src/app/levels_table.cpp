@@ -28,7 +28,7 @@ std::string LevelsTable::TableRow(const Row& row) {
     int limit = row.seconds3Stars > 0 ? LimitMilliseconds(row.seconds3Stars) : 0;
     out += (limit > 0 ? std::to_string(limit) + " ms" : "no thresholds") + " | ";
     if (!row.solution) {
-        out += "not solved yet | | | | | |";
+        out += "not solved yet | | | | | | |";
     } else {
         const LevelSolution& s = *row.solution;
         out += std::to_string(s.milliseconds) + " ms | ";
@@ -38,7 +38,11 @@ std::string LevelsTable::TableRow(const Row& row) {
             out += percent;
         }
         out += " | " + std::to_string(s.stars) + " | " + Taps(s.taps) + " | " + std::to_string(s.fewestTaps3Stars) +
-               " | " + s.untappedEnd + " at " + Seconds(s.untappedMilliseconds) + " |";
+               " | " + s.untappedEnd + " at " + Seconds(s.untappedMilliseconds) + " | ";
+        out += s.tapShiftsTried >= 0
+                   ? std::to_string(s.tapShiftsCleared) + " of " + std::to_string(s.tapShiftsTried)
+                   : std::string("—");
+        out += " |";
     }
     out += row.picture.empty() ? " |" : " [picture](" + row.picture + ") |";
     return out;
@@ -60,12 +64,16 @@ std::string LevelsTable::Document(const std::vector<Row>& rows) {
         "travel), the pirates' paths, each cannon's range (red circle) and the headings it fires at (yellow),\n"
         "and the solver's best route (orange) with its taps numbered.\n"
         "\n"
+        "The solver's taps are exact to the frame. The column \"one tap 0.05 s off\" replays the best run with\n"
+        "each tap in turn moved 0.05 s earlier and later, and counts the runs that still clear with three\n"
+        "stars: a measure of how much slack a player has, since no player taps to the frame.\n"
+        "\n"
         "Regenerate the pictures and this page with `scripts/draw_levels`; check the level files with\n"
         "`build/check_levels`.\n"
         "\n"
         "| Level | Tutorial | 3-star limit | Best time | % of limit | Stars | Taps of the best run | Fewest taps "
-        "for 3 stars | Without a tap | Picture |\n"
-        "|---|---|---|---|---|---|---|---|---|---|\n";
+        "for 3 stars | Without a tap | One tap 0.05 s off: 3-star clears | Picture |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Row& row : rows) out += TableRow(row) + "\n";
     return out;
 }

@@ -69,11 +69,11 @@ TEST(LevelsTable, RowOfASolvedLevelComparesItsBestTimeWithTheLimit) {
     row.index = 2;
     row.tutorial = "None";
     row.seconds3Stars = 16;
-    row.solution = LevelSolution{{1.5, 2.0, 6.5, 7.2}, 15016, 3, 4, {1.5, 2.0, 6.5, 7.2}, "GameOver", 2533};
+    row.solution = LevelSolution{{1.5, 2.0, 6.5, 7.2}, 15016, 3, 4, {1.5, 2.0, 6.5, 7.2}, "GameOver", 2533, 8, 5};
     row.picture = "levels/Level002.png";
     EXPECT_EQ(LevelsTable::TableRow(row),
               "| 3 (Level002) | None | 17000 ms | 15016 ms | 88.3 % | 3 | 4: 1.5, 2, 6.5, 7.2 | 4 | "
-              "GameOver at 2.533 s | [picture](levels/Level002.png) |");
+              "GameOver at 2.533 s | 5 of 8 | [picture](levels/Level002.png) |");
 }
 
 TEST(LevelsTable, RowOfAnUnsolvedLevelKeepsTheColumns) {
@@ -83,13 +83,13 @@ TEST(LevelsTable, RowOfAnUnsolvedLevelKeepsTheColumns) {
     row.tutorial = "RedCross";
     row.seconds3Stars = 6;
     std::string text = LevelsTable::TableRow(row);
-    EXPECT_EQ(text, "| 1 (Level000) | RedCross | 7000 ms | not solved yet | | | | | | |");
+    EXPECT_EQ(text, "| 1 (Level000) | RedCross | 7000 ms | not solved yet | | | | | | | |");
     // As many cells as the header has.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 11);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 12);
     std::string doc = LevelsTable::Document({row});
     std::string header = doc.substr(doc.find("| Level |"));
     header = header.substr(0, header.find('\n'));
-    EXPECT_EQ(std::count(header.begin(), header.end(), '|'), 11);
+    EXPECT_EQ(std::count(header.begin(), header.end(), '|'), 12);
 }
 
 }  // namespace
