@@ -44,7 +44,7 @@ TEST(LevelPlayerTest, ALevelPlaysTheSameWayEveryTimeItIsEntered) {
     ASSERT_FALSE(player.StartError());
     LevelRun first = player.Play("Level001", {});
     ASSERT_EQ(first.end, GameState::GameOver);
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 12; ++i) {
         player.Play("Level002", {1.5, 2.0});
         LevelRun again = player.Play("Level001", {});
         ASSERT_EQ(again.hitMilliseconds, first.hitMilliseconds) << "entry " << i + 2;

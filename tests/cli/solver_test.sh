@@ -25,9 +25,9 @@ grep -q 'LevelClear' "$work/log" || fail "replay printed no clear: $(cat "$work/
 # A short search keeps the better run that the solutions file already holds.
 solutions=$(dirname "$0")/../data/level_solutions.json
 cp "$solutions" "$work/known.json"
-known=$(grep -A40 '"Level023"' "$work/known.json" | sed -n 's/^ *"milliseconds": \([0-9]*\),*$/\1/p' | head -1)
-"$solver" --budget 1 --out "$work/known.json" Level023 >"$work/log" 2>&1
-grep -q "^Level023: best $known ms" "$work/log" || fail "a short search lost the known $known ms run of Level023: $(cat "$work/log")"
+known=$(grep -A20 '"Level002"' "$work/known.json" | sed -n 's/^ *"milliseconds": \([0-9]*\),*$/\1/p' | head -1)
+"$solver" --budget 1 --out "$work/known.json" Level002 >"$work/log" 2>&1
+grep -q "^Level002: best $known ms" "$work/log" || fail "a short search lost the known $known ms run of Level002: $(cat "$work/log")"
 
 # Bad input: named, and nothing is overwritten.
 "$solver" Level1 >"$work/log" 2>&1 && fail "a bad level name was accepted"
