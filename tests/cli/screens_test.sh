@@ -103,6 +103,15 @@ run "Level000's stars" start --frames 12 --data-dir "$played" --click "$panel/Le
 has "$counter \"1 / 24\"$" "back to level 1"
 stars 3 "Level000 untouched"
 
+# The third level, opened from the start screen and played with the --taps
+# runner: cleared with three stars, and the start screen moves on to level 4.
+third=$(fresh)
+run "Level002 played" start --data-dir "$third" --pref-int levelstatistics/000/besttime=5100 \
+    --pref-int levelstatistics/001/besttime=6666 --click "$panel/Play@3" --taps 1.5,2.0,6.5,7.2 --level-report
+has '^Level002: LevelClear in [0-9]+ ms, 3 stars, 4 taps$' "Level002 cleared with taps"
+run "after Level002" start --frames 5 --data-dir "$third"
+has "$counter \"4 / 24\"$" "start screen after Level002"
+
 # Sound off in the settings, then the back key: stored, and no music on the way back.
 quiet=$(fresh)
 run "sound off" start --frames 40 --data-dir "$quiet" --audio-trace --click "$panel/Settings@5" \
