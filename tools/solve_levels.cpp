@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <queue>
 #include <regex>
@@ -36,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_play.h"
+#include "app/levels_table.h"
 #include "engine/log.h"
 #include "game/game_state.h"
 #include "game/star_info.h"
@@ -73,17 +73,12 @@ struct Candidate {
 class Solver {
 public:
     Solver(LevelPlayer& player, std::string level, int budget, bool verbose)
-        : player(player), level(std::move(level)), budget(budget), verbose(verbose) {
-        int two = 0, three = 0;
-        StarInfo::GetLevelTimes(LevelIndex(), two, three);
-        limitMilliseconds = (three + 1) * 1000;
-    }
+        : player(player), level(std::move(level)), budget(budget), verbose(verbose) {}
 
     /// `known`: the level's entry from an earlier search, if any; its runs are
     /// replayed first, so that a new search keeps them unless it beats them.
     nlohmann::json Solve(const nlohmann::json& known) {
         LevelRun untapped = Play({}, 0);
-        Record({}, untapped);
         for (const char* key : {"taps", "fewestTapsRun"}) {
             if (known.contains(key) && known[key].is_array()) Play(known[key].get<Taps>(), 0);
         }
@@ -109,8 +104,6 @@ public:
     }
 
 private:
-    int LevelIndex() const { return std::atoi(level.c_str() + 5); }
-
     static nlohmann::json Rounded(const Taps& taps) {
         nlohmann::json list = nlohmann::json::array();
         for (double t : taps) list.push_back(std::round(t * 1000) / 1000);
@@ -259,7 +252,6 @@ private:
     std::string level;
     int budget;
     bool verbose;
-    int limitMilliseconds = 0;
     int runs = 0;
     std::optional<Candidate> best;
     std::optional<Candidate> fewest;
@@ -391,7 +383,7 @@ void PrintLine(const std::string& level, const nlohmann::json& entry) {
     }
     int two = 0, three = 0;
     StarInfo::GetLevelTimes(std::atoi(level.c_str() + 5), two, three);
-    int limit = (three + 1) * 1000;
+    int limit = LevelsTable::LimitMilliseconds(three);
     std::string untapped = entry["untapped"]["end"].get<std::string>() + " at " +
                            std::to_string(entry["untapped"]["milliseconds"].get<int>()) + " ms";
     if (!entry.value("taps", nlohmann::json()).is_array()) {

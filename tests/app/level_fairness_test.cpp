@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_play.h"
+#include "app/levels_table.h"
 #include "engine/world.h"
 #include "game/corsavo_app.h"
 #include "game/level_controller.h"
@@ -34,7 +35,7 @@ std::vector<double> Taps(const nlohmann::json& list) { return list.get<std::vect
 int Limit(int index) {
     int two = 0, three = 0;
     StarInfo::GetLevelTimes(index, two, three);
-    return (three + 1) * 1000;
+    return LevelsTable::LimitMilliseconds(three);
 }
 
 TEST(LevelPlayerTest, ALevelPlaysTheSameWayEveryTimeItIsEntered) {
