@@ -9,8 +9,8 @@
 
 #include "allocation_counter.h"
 #include "app/modules.h"
-#include "engine/audio_system.h"
-#include "engine/world.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
 #include "game/corsavo_audio_manager.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/world.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/world.h"
 
 namespace {
 
@@ -28,13 +28,14 @@ public:
 nlohmann::json BigScene(int objects) {
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < objects; ++i) {
-        list.push_back({{"name", "Object" + std::to_string(i)},
-                        {"tag", i % 10 == 0 ? "Marked" : ""},
-                        {"position", {i * 0.5, -i * 0.25, 0}},
-                        {"rotation", i % 360},
-                        {"components",
-                         {{{"type", "Spinner"}, {"speed", 2.5}},
-                          {{"type", "Counter"}, {"target", {{"ref", "Object" + std::to_string((i + 1) % objects)}}}}}}});
+        list.push_back(
+            {{"name", "Object" + std::to_string(i)},
+             {"tag", i % 10 == 0 ? "Marked" : ""},
+             {"position", {i * 0.5, -i * 0.25, 0}},
+             {"rotation", i % 360},
+             {"components",
+              {{{"type", "Spinner"}, {"speed", 2.5}},
+               {{"type", "Counter"}, {"target", {{"ref", "Object" + std::to_string((i + 1) % objects)}}}}}}});
     }
     return {{"objects", list}};
 }

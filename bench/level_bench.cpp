@@ -8,13 +8,13 @@
 
 #include "allocation_counter.h"
 #include "app/modules.h"
-#include "engine/audio_system.h"
-#include "engine/physics_world.h"
-#include "engine/render_system.h"
-#include "engine/sdl_window.h"
-#include "engine/ui_renderer.h"
-#include "engine/ui_system.h"
-#include "engine/world.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/offscreen_screen.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/app_text_provider.h"
 #include "game/corsavo_app.h"
 #include "game/level_controller.h"
@@ -82,8 +82,7 @@ void PlayFrames(benchmark::State& state, bool drawing) {
     LevelRun run(drawing);
     // A first whole run grows every pool and cache.
     run.Begin();
-    while (run.Frame()) {
-    }
+    while (run.Frame()) {}
     run.Begin();
     long allocations = 0;
     long frames = 0;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/collider_2d.h"
-#include "engine/physics_world.h"
-#include "engine/rigidbody_2d.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ void StepTriggers(benchmark::State& state, float spacing) {
     std::vector<std::vector<engine::Vec2>> pattern(PATTERN_STEPS);
     for (int i = 0; i < TRIGGERS; ++i) {
         engine::SceneObject& o = world.CreateObject("Trigger");
-        engine::Vec2 home{spacing * static_cast<float>(i % COLUMNS), spacing * static_cast<float>(i / COLUMNS)};
+        // The row's index: the division is meant to drop the remainder.
+        engine::Vec2 home{spacing * static_cast<float>(i % COLUMNS),
+                          spacing * static_cast<float>(i / COLUMNS)};  // NOLINT(bugprone-integer-division)
         o.SetPosition({home.x, home.y, 0});
         o.AddComponent<CallCounter>();
         bodies.push_back(&o.AddComponent<engine::Rigidbody2D>());

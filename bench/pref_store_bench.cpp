@@ -1,6 +1,6 @@
 // Preference store costs: a read is a hash lookup in memory, a write is one
 // durable SQLite commit on a real file.
-#include "engine/pref_store.h"
+#include "engine/core/pref_store.h"
 
 #include <stdlib.h>
 

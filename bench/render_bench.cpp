@@ -8,15 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera.h"
+#include "engine/core/world.h"
 #include "engine/engine_components.h"
-#include "engine/render_system.h"
-#include "engine/sdl_window.h"
-#include "engine/sprite_renderer.h"
-#include "engine/ui_elements.h"
-#include "engine/ui_renderer.h"
-#include "engine/ui_text.h"
-#include "engine/world.h"
+#include "engine/platform/offscreen_screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect_transform.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_text.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ void BM_EngineFrame300Sprites40Labels(benchmark::State& state) {
     for (int i = 0; i < LABELS; ++i) {
         engine::SceneObject& o = world.CreateObject("Label" + std::to_string(i), &canvas);
         auto& rect = o.AddComponent<engine::RectTransform>();
-        rect.SetAnchoredPosition({static_cast<float>((i % 4) * 300 - 450), static_cast<float>((i / 4) * 60 - 300)});
+        // A grid four labels wide: the division gives the row.
+        rect.SetAnchoredPosition({static_cast<float>((i % 4) * 300 - 450),
+                                  static_cast<float>((i / 4) * 60 - 300)});  // NOLINT(bugprone-integer-division)
         rect.SetSizeDelta({280, 40});
         o.AddComponent<engine::Text>().SetText("Level " + std::to_string(i + 1) + " of 24");
     }
@@ -83,8 +86,10 @@ void BM_BareSdlLoop300Textures(benchmark::State& state) {
         float w = natural->x / 100 * PPU;
         float h = natural->y / 100 * PPU;
         engine::Vec3 p = Place(i);
-        SDL_Texture* t = render.Textures().Get(ART[i % 5], static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
-        draws.push_back({t, {p.x * PPU + WIDTH / 2.0f - w / 2, HEIGHT / 2.0f - p.y * PPU - h / 2, w, h},
+        SDL_Texture* t =
+            render.Textures().Get(ART[i % 5], static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+        draws.push_back({t,
+                         {p.x * PPU + WIDTH / 2.0f - w / 2, HEIGHT / 2.0f - p.y * PPU - h / 2, w, h},
                          -static_cast<double>(i * 7 % 360)});
     }
     for (auto _ : state) {

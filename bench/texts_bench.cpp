@@ -7,7 +7,7 @@
 
 #include "allocation_counter.h"
 #include "app/modules.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "game/app_text_provider.h"
 #include "shell/shell_test_app.h"
 #include "shell/zorvik_app.h"

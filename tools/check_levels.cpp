@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/level_check.h"
+#include "levels/level_check.h"
 
 namespace {
 
@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
     int files = 0;
     std::vector<LevelFault> faults = check.CheckAll(&files);
     for (const LevelFault& f : faults) std::printf("%s\n", f.Text().c_str());
-    std::string summary = "check_levels: " + std::to_string(files) + " level file" + (files == 1 ? "" : "s") +
-                          " checked, ";
-    summary += faults.empty() ? "no faults" : std::to_string(faults.size()) + " fault" + (faults.size() == 1 ? "" : "s");
+    std::string summary =
+        "check_levels: " + std::to_string(files) + " level file" + (files == 1 ? "" : "s") + " checked, ";
+    summary +=
+        faults.empty() ? "no faults" : std::to_string(faults.size()) + " fault" + (faults.size() == 1 ? "" : "s");
     std::printf("%s\n", summary.c_str());
     return faults.empty() ? 0 : 1;
 }

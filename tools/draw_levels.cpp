@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "app/level_picture.h"
-#include "app/level_play.h"
-#include "app/level_solutions.h"
-#include "app/levels_table.h"
-#include "engine/data_error.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/data_error.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/corsavo_app.h"
 #include "game/level_controller.h"
 #include "game/star_info.h"
+#include "levels/level_picture.h"
+#include "levels/level_play.h"
+#include "levels/level_solutions.h"
+#include "levels/levels_table.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +46,9 @@ std::string TutorialName(LevelPlayer& player) {
 
 }  // namespace
 
+// The library reports bad files as messages; anything else it throws is a fault
+// worth the runtime's abort and its message.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     std::string root = std::string(CORSAVO_ASSET_DIR) + "/..";
     std::string assetDir;
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
     }
     std::sort(levels.begin(), levels.end());
     if (!only.empty()) {
-        std::erase_if(levels, [&](const std::string& l) { return std::find(only.begin(), only.end(), l) == only.end(); });
+        std::erase_if(levels,
+                      [&](const std::string& l) { return std::find(only.begin(), only.end(), l) == only.end(); });
     }
     if (levels.empty()) {
         std::fprintf(stderr, "draw_levels: no level to draw in %s\n", scenes.c_str());
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
     for (const std::string& scene : levels) {
         auto found = solutions.find(scene);
         const LevelSolution* solution = found != solutions.end() ? &found->second : nullptr;
-        if (solution == nullptr) std::fprintf(stderr, "%s: not in the solutions file; drawn without a route\n", scene.c_str());
+        if (solution == nullptr)
+            std::fprintf(stderr, "%s: not in the solutions file; drawn without a route\n", scene.c_str());
         std::string png = outDir + "/" + scene + ".png";
         if (pictures) {
             if (auto error = LevelPicture(player).Draw(scene, solution, png, width)) {

@@ -97,7 +97,7 @@ struct Timbre {
     double decay = 0;  // seconds to fall by 1/e; 0: sustained
     double release = 0.06;
     double vibratoHz = 0;
-    double vibratoDepth = 0;  // fraction of the frequency
+    double vibratoDepth = 0;     // fraction of the frequency
     double brightnessDecay = 0;  // upper harmonics fade faster by this many seconds; 0: steady
 };
 
@@ -274,18 +274,18 @@ Buffer IntroWaves() {
         int eighths;
     };
     const Step melody[] = {
-        {7, 2},  {4, 1},  {7, 2},  {4, 1},            // 1
-        {5, 2},  {2, 1},  {5, 2},  {9, 1},            // 2
-        {7, 2},  {12, 1}, {11, 2}, {9, 1},            // 3
-        {7, 3},  {4, 2},  {REST, 1},                  // 4
-        {9, 2},  {5, 1},  {9, 2},  {5, 1},            // 5
-        {7, 2},  {4, 1},  {7, 2},  {12, 1},           // 6
-        {14, 2}, {12, 1}, {11, 2}, {9, 1},            // 7
-        {7, 3},  {2, 3},                              // 8
-        {4, 2},  {7, 1},  {12, 2}, {7, 1},            // 9
-        {5, 2},  {9, 1},  {14, 2}, {9, 1},            // 10
-        {7, 2},  {4, 1},  {2, 2},  {-1, 1},           // 11
-        {0, 3},  {REST, 3},                           // 12
+        {7, 2},  {4, 1},    {7, 2},    {4, 1},   // 1
+        {5, 2},  {2, 1},    {5, 2},    {9, 1},   // 2
+        {7, 2},  {12, 1},   {11, 2},   {9, 1},   // 3
+        {7, 3},  {4, 2},    {REST, 1},           // 4
+        {9, 2},  {5, 1},    {9, 2},    {5, 1},   // 5
+        {7, 2},  {4, 1},    {7, 2},    {12, 1},  // 6
+        {14, 2}, {12, 1},   {11, 2},   {9, 1},   // 7
+        {7, 3},  {2, 3},                         // 8
+        {4, 2},  {7, 1},    {12, 2},   {7, 1},   // 9
+        {5, 2},  {9, 1},    {14, 2},   {9, 1},   // 10
+        {7, 2},  {4, 1},    {2, 2},    {-1, 1},  // 11
+        {0, 3},  {REST, 3},                      // 12
     };
     // Two chords a bar: root in semitones from D4, and the third above it.
     struct Chord {
@@ -405,8 +405,9 @@ int main(int argc, char** argv) {
         const char* file;
         Buffer (*make)();
     };
-    const Sound sounds[] = {{"shot.wav", Shot},           {"boat_flip.wav", BoatFlip}, {"death.wav", Death},
-                            {"game_over.wav", GameOver}, {"win.wav", Win},            {"intro_waves.wav", IntroWaves}};
+    const Sound sounds[] = {{"shot.wav", Shot},   {"boat_flip.wav", BoatFlip},
+                            {"death.wav", Death}, {"game_over.wav", GameOver},
+                            {"win.wav", Win},     {"intro_waves.wav", IntroWaves}};
     for (const Sound& s : sounds) {
         if (!WriteWav(dir / s.file, s.make())) {
             std::fprintf(stderr, "make_sounds: cannot write %s\n", (dir / s.file).c_str());

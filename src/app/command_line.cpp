@@ -4,6 +4,7 @@
 
 #include "shell/zorvik_language_tools.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -18,14 +19,23 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// The longest level play a --taps time may name.
+constexpr double MAX_TAP_SECONDS = 3600;
+
+/// A decimal number as every flag writes it: digits, and a point with more
+/// digits after it; no sign, exponent, space or hexadecimal form.
 bool ParseDouble(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    std::string fraction = point == std::string::npos ? "0" : text.substr(point + 1);
+    auto digits = [](const std::string& part) {
+        return !part.empty() && part.size() <= 15 &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(whole) || !digits(fraction)) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 /// Splits KEY=VALUE; the key may not be empty.
@@ -48,6 +58,37 @@ std::string LanguageNames() {
     return names;
 }
 
+// The languages the system list lacks, so that the app asks the device, which
+// reports them by their codes.
+constexpr std::pair<std::string_view, std::string_view> DEVICE_ONLY[] = {
+    {"Bengali", "bn"}, {"Croatian", "hr"}, {"Hindi", "hi"}};
+constexpr const char* DEVICE_ONLY_NAMES = "Bengali, Croatian, Hindi";
+
+/// --system-language: a name of the system list ("Japanese"); a language the
+/// list lacks ("Hindi"), which stands for its locale; or a locale or language
+/// code ("ja", "hi", "zh_TW", "pt-BR") that either knows, which stands for itself.
+bool SystemLanguageArgument(const std::string& text, Options& o) {
+    if (auto language = engine::SystemLanguageFromName(text)) {
+        o.systemLanguage = language;
+        return true;
+    }
+    for (const auto& [name, code] : DEVICE_ONLY) {
+        if (text == name) {
+            o.systemLanguage = engine::SystemLanguage::Unknown;
+            o.systemLocale = std::string(code);
+            return true;
+        }
+    }
+    engine::SystemLanguage language = engine::SystemLanguageFromLocale(text);
+    std::string code = engine::LocaleLanguage(text);
+    bool deviceOnly = false;
+    for (const auto& entry : DEVICE_ONLY) deviceOnly = deviceOnly || code == entry.second;
+    if (language == engine::SystemLanguage::Unknown && !deviceOnly) return false;
+    o.systemLanguage = language;
+    o.systemLocale = text;
+    return true;
+}
+
 /// Every code --language takes: the written codes, "en" and the old "zh".
 std::string LanguageCodes() {
     std::string codes = "en";
@@ -64,6 +105,36 @@ bool SplitAtFrame(const std::string& text, std::string& item, long& frame) {
     if (at == std::string::npos) return false;
     item = text.substr(0, at);
     return ParseNumber(text.substr(at + 1), frame) && frame >= 0;
+}
+
+/// ID@F:X,Y[;F:X,Y...] with frames strictly increasing; "" or what is wrong.
+std::string ParseTouch(const std::string& text, InputScript::Touch& touch) {
+    size_t at = text.find('@');
+    if (at == std::string::npos || !ParseNumber(text.substr(0, at), touch.id) || touch.id < 0) {
+        return "is not ID@F:X,Y[;F:X,Y...] with a finger id of 0 or more";
+    }
+    touch.points.clear();
+    for (size_t start = at + 1; start <= text.size();) {
+        size_t semicolon = text.find(';', start);
+        std::string point = text.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start);
+        size_t colon = point.find(':');
+        size_t comma = point.find(',');
+        InputScript::Touch::Point p{};
+        double x = 0, y = 0;
+        if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
+            !ParseNumber(point.substr(0, colon), p.frame) || p.frame < 0 ||
+            !ParseDouble(point.substr(colon + 1, comma - colon - 1), x) || !ParseDouble(point.substr(comma + 1), y)) {
+            return "has a point \"" + point + "\" that is not F:X,Y (a frame of 0 or more, then pixels)";
+        }
+        if (!touch.points.empty() && p.frame <= touch.points.back().frame) {
+            return "has its frames out of order: each point's frame must come after the one before";
+        }
+        p.position = {static_cast<float>(x), static_cast<float>(y)};
+        touch.points.push_back(p);
+        if (semicolon == std::string::npos) break;
+        start = semicolon + 1;
+    }
+    return "";
 }
 
 /// PATH or PATH[N]: the N-th (from 0) of the active elements at that path.
@@ -109,13 +180,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
 
         if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h" ||
-            flag == "--level-report" || flag == "--audio-trace") {
+            flag == "--level-report" || flag == "--audio-trace" || flag == "--external-gallery" ||
+            flag == "--version") {
             if (!takesNoValue()) return fail(flag + " takes no value");
             if (flag == "--headless") o.headless = true;
             else if (flag == "--level-report") o.levelReport = true;
             else if (flag == "--audio-trace") o.audioTrace = true;
+            else if (flag == "--external-gallery") o.externalGallery = true;
             else if (flag == "--prefs") o.printPrefs = true;
             else if (flag == "--dump-ui") o.dumpUi = true;
+            else if (flag == "--version") o.version = true;
             else o.help = true;
         } else if (flag == "--taps") {
             if (!value(v)) return fail("--taps needs a list of seconds, such as 1.5,2,6.5");
@@ -125,8 +199,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 size_t comma = v.find(',', start);
                 std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
                 double t = 0;
-                if (!ParseDouble(item, t) || t < 0 || (!o.taps.empty() && t < o.taps.back())) {
-                    return fail("--taps: " + Quote(item) + " is not a time in seconds (0 or more, in increasing order)");
+                if (!ParseDouble(item, t) || t > MAX_TAP_SECONDS || (!o.taps.empty() && t <= o.taps.back())) {
+                    return fail("--taps: " + Quote(item) +
+                                " is not a time in seconds (0 to 3600, each later than the one before)");
                 }
                 o.taps.push_back(t);
                 if (comma == std::string::npos) break;
@@ -151,18 +226,37 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 if (comma == std::string::npos) break;
                 start = comma + 1;
             }
+        } else if (flag == "--touch") {
+            if (!value(v)) return fail("--touch needs ID@F:X,Y[;F:X,Y...], such as 1@10:640,360;22:700,420");
+            InputScript::Touch touch;
+            if (std::string wrong = ParseTouch(v, touch); !wrong.empty())
+                return fail("--touch: " + Quote(v) + " " + wrong);
+            for (const InputScript::Touch& other : o.touches) {
+                if (other.id == touch.id)
+                    return fail("--touch: finger " + std::to_string(touch.id) + " is given twice");
+            }
+            o.touches.push_back(std::move(touch));
         } else if (flag == "--click") {
             if (!value(v)) return fail("--click needs PATH@FRAME, such as Canvas/SafeAreaPanel/Play@10");
             std::string target;
             InputScript::Click click;
-            if (!SplitAtFrame(v, target, click.frame) || !SplitIndex(target, click.path, click.index)) {
+            // PATH@F+N holds the press for N frames.
+            std::string frames = v;
+            if (size_t plus = v.rfind('+'); plus != std::string::npos && plus > v.rfind('@')) {
+                if (!ParseNumber(v.substr(plus + 1), click.holdFrames) || click.holdFrames < 1) {
+                    return fail("--click: " + Quote(v) + " holds for a number of frames of 1 or more after the +");
+                }
+                frames = v.substr(0, plus);
+            }
+            if (!SplitAtFrame(frames, target, click.frame) || !SplitIndex(target, click.path, click.index)) {
                 return fail("--click: " + Quote(v) + " is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more");
             }
             o.clicks.push_back(click);
         } else if (flag == "--frames") {
             long n = 0;
             if (!value(v)) return fail("--frames needs a number of frames");
-            if (!ParseNumber(v, n) || n < 0) return fail("--frames: " + Quote(v) + " is not a number of frames (0 or more)");
+            if (!ParseNumber(v, n) || n < 0)
+                return fail("--frames: " + Quote(v) + " is not a number of frames (0 or more)");
             o.frames = n;
         } else if (flag == "--size") {
             if (!value(v)) return fail("--size needs WIDTHxHEIGHT, such as 2340x1080");
@@ -175,6 +269,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.width = w;
             o.height = h;
+            o.sizes.emplace_back(w, h);
         } else if (flag == "--frame-time") {
             double s = 0;
             if (!value(v)) return fail("--frame-time needs a number of seconds");
@@ -188,6 +283,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             else if (flag == "--assets") o.assetDir = v;
             else if (flag == "--scene") o.scene = v;
             else o.screenshot = v;
+        } else if (flag == "--store-screenshots") {
+            if (!value(v) || v.empty()) return fail("--store-screenshots needs a folder");
+            o.storeScreenshots = v;
         } else if (flag == "--pref" || flag == "--pref-int") {
             std::string key;
             std::string text;
@@ -204,9 +302,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (flag == "--system-language") {
             if (!value(v)) return fail("--system-language needs a language name");
-            auto language = engine::SystemLanguageFromName(v);
-            if (!language) return fail("--system-language: " + Quote(v) + " is not one of " + LanguageNames());
-            o.systemLanguage = language;
+            if (!SystemLanguageArgument(v, o)) {
+                return fail("--system-language: " + Quote(v) + " is not one of " + LanguageNames() + ", " +
+                            DEVICE_ONLY_NAMES + ", nor a language code such as ja, hi or zh_TW");
+            }
         } else if (flag == "--text") {
             if (!value(v) || v.empty()) return fail("--text needs a text id");
             o.textId = v;
@@ -214,6 +313,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail(flag + " needs a text");
             if (flag == "--toast") o.toast = v;
             else o.copy = v;
+        } else if (flag == "--export" || flag == "--import" || flag == "--save-picture") {
+            if (!value(v) || v.empty()) return fail(flag + " needs a file");
+            (flag == "--export" ? o.exportData : flag == "--import" ? o.importData : o.savePicture) = v;
+        } else if (flag == "--picture") {
+            if (!value(v) || v.empty()) return fail("--picture needs FILE or FILE@N");
+            o.picture = v;
+            o.pictureOrientation = 1;
+            if (size_t at = v.rfind('@'); at != std::string::npos) {
+                int n = 0;
+                if (!ParseNumber(v.substr(at + 1), n) || n < 0 || n > 8) {
+                    return fail("--picture: " + Quote(v) + " is not FILE@N with an EXIF orientation N from 0 to 8");
+                }
+                o.picture = v.substr(0, at);
+                o.pictureOrientation = n;
+            }
+        } else if (flag == "--add-sound") {
+            std::string name;
+            std::string path;
+            if (!value(v)) return fail("--add-sound needs NAME=PATH");
+            if (!SplitAssignment(v, name, path) || path.empty()) {
+                return fail("--add-sound: " + Quote(v) + " is not NAME=PATH with a name and a path");
+            }
+            o.addSounds.emplace_back(name, path);
         } else if (flag == "--language") {
             if (!value(v)) return fail("--language needs a language code");
             // Reading a stored code turns anything unknown into English; a typo
@@ -224,7 +346,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.language = v == "en" ? ZorvikLanguage::English : language;
         } else {
+            result.unknownOption = true;
             return fail("unknown option " + Quote(args[i]));
+        }
+    }
+    if (!o.storeScreenshots.empty()) {
+        // The run drives the app by itself and ends by itself.
+        const bool drives = o.frames || !o.scene.empty() || !o.screenshot.empty() || o.dumpUi || o.printPrefs ||
+                            o.textId || o.language || !o.taps.empty() || o.levelReport || o.toast || o.copy ||
+                            !o.keys.empty() || !o.clicks.empty() || !o.touches.empty() || o.audioTrace ||
+                            o.externalGallery || !o.addSounds.empty();
+        if (drives) {
+            return fail(
+                "--store-screenshots runs the app by itself; besides --size it takes only --headless, "
+                "--frame-time, --data-dir, --assets, --pref, --pref-int and --system-language");
         }
     }
     if (!o.screenshot.empty() && o.frames && *o.frames == 0) {
@@ -236,15 +371,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return R"(usage: corsavo [options]
 
+For players:
+  --size WxH              window or headless screen size in pixels (default 1280x720)
+  --data-dir DIR          keep the preference store and the log in DIR
+                          (default ~/.local/share/corsavo/)
+  --assets DIR            read scenes, templates, art and sounds from DIR
+                          (default: the installed copy, else the build tree's)
+  --version               print the version and exit
+  -h, --help              show this text
+
+For developers:
   --headless              run without a window or audio, with a fixed clock
   --frames N              run N frames, then exit
   --frame-time S          seconds per headless frame (default 1/60)
-  --size WxH              window or headless screen size in pixels (default 1280x720)
-  --data-dir DIR          keep the preference store and the log in DIR
-  --assets DIR            read scenes, templates and art from DIR
   --scene NAME            load scene NAME after the first frame
+  --taps S1,S2,...        in a level, tap the play field S1, S2, ... seconds after play began
+  --level-report          print how the level ended (state, time, stars) and stop a few
+                          frames after it ended
   --screenshot FILE       write the last frame to FILE as PNG
   --dump-ui               print every visible UI element at the end of the run
+  --store-screenshots DIR
+                          write the store screenshots of every language and --size (may
+                          be given many times; default 1920x1080 and 2560x1600) to
+                          DIR/screenshots/v{version}/{package}/{language}/{WxH}/N.png and
+                          exit; uses a fresh data folder unless --data-dir is given
   --prefs                 print every stored preference, sorted, and exit
   --pref KEY=TEXT         store a text preference before the run
   --pref-int KEY=N        store a whole-number preference before the run
@@ -252,18 +402,26 @@ std::string UsageText() {
   --text ID               print the catalogue text ID (in --language, default en) and exit
   --language CODE         the language of --text; in a run, the app switches to CODE
                           once it has started, as if chosen in the settings (en, es, ru, ja, ...)
-  --taps S1,S2,...        in a level, tap the play field S1, S2, ... seconds after play began
-  --level-report          print how the level ended (state, time, stars) and stop a few
-                          frames after it ended
   --keys KEY@F,...        press KEY in frame F and release it in the next (escape is the
                           back key; also enter, space, backspace, tab, left, right, up, down)
+  --touch ID@F:X,Y[;F:X,Y...]
+                          a finger: down at the first point's frame, moved every frame
+                          along the later points, lifted in the frame after the last;
+                          pixels from the bottom left; may be given for several fingers
   --click PATH@F          tap the middle of the UI element at object PATH (as --dump-ui
                           prints it) in frame F; PATH[N] picks the N-th of a shared path;
                           exit 1 when it is not there; may be given many times
+                          PATH@F+N holds the press for N frames
   --audio-trace           headless: print every sound started and stopped, at the end
+  --external-gallery      development: the sound chooser offers the external sound gallery
+  --add-sound NAME=PATH   development: add the sound file PATH to the gallery as NAME
+                          after start-up, as a file picker would; may be given many times
+  --import FILE           development: the widgets gallery's data page reads its values from FILE
+  --export FILE           development: ... and writes them to FILE (after any --import)
+  --picture FILE[@N]      development: the gallery's picture page shows FILE turned by EXIF orientation N
+  --save-picture OUT      development: ... and saves the picture it shows as the PNG OUT
   --toast TEXT            once the app has started, show TEXT as a long toast
   --copy TEXT             once the app has started, put TEXT on the system clipboard
-  -h, --help              show this text
 
 exit codes: 0 done, 1 a run-time failure (such as a broken scene file), 2 a bad command line
 )";

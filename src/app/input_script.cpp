@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "engine/scene_object.h"
-#include "engine/ui_elements.h"
-#include "engine/world.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_rect_transform.h"
 
 namespace {
 
@@ -36,8 +36,28 @@ std::string InputScript::KeyNames() {
     return names;
 }
 
+engine::Vec2 InputScript::TouchPosition(const Touch& touch, long frame) {
+    const auto& points = touch.points;
+    if (frame <= points.front().frame) return points.front().position;
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (frame > points[i].frame) continue;
+        const Touch::Point& a = points[i - 1];
+        const Touch::Point& b = points[i];
+        float t = static_cast<float>(frame - a.frame) / static_cast<float>(b.frame - a.frame);
+        return a.position + (b.position - a.position) * t;
+    }
+    return points.back().position;
+}
+
 std::string InputScript::BeforeFrame(engine::World& world, long frame) const {
     engine::Input& input = world.GetInput();
+    for (const Touch& touch : touches) {
+        if (touch.points.empty()) continue;
+        const long first = touch.points.front().frame, last = touch.points.back().frame;
+        if (frame == first) input.QueueTouchDown(touch.id, TouchPosition(touch, frame));
+        else if (frame > first && frame <= last) input.QueueTouchMove(touch.id, TouchPosition(touch, frame));
+        else if (frame == last + 1) input.QueueTouchUp(touch.id, touch.points.back().position);
+    }
     for (const Key& key : keys) {
         if (key.frame == frame) {
             // Queued together, the press and the release land in two frames.
@@ -45,7 +65,17 @@ std::string InputScript::BeforeFrame(engine::World& world, long frame) const {
             input.QueueKeyUp(key.key);
         }
     }
-    for (const Click& click : clicks) {
+    for (auto held = heldPresses.begin(); held != heldPresses.end();) {
+        const Click& click = clicks[held->first];
+        if (click.frame + click.holdFrames != frame) {
+            ++held;
+            continue;
+        }
+        input.QueueMouseUp(0, held->second);
+        held = heldPresses.erase(held);
+    }
+    for (size_t c = 0; c < clicks.size(); ++c) {
+        const Click& click = clicks[c];
         if (click.frame != frame) continue;
         int seen = 0;
         const engine::RectTransform* target = nullptr;
@@ -61,7 +91,13 @@ std::string InputScript::BeforeFrame(engine::World& world, long frame) const {
         if (target == nullptr) return "--click: no active UI element " + what;
         const engine::Rect area = target->ScreenRect();
         if (area.width <= 0 || area.height <= 0) return "--click: the UI element " + what + " has not been laid out";
-        input.QueueTap({area.x + area.width / 2, area.y + area.height / 2});
+        const engine::Vec2 middle{area.x + area.width / 2, area.y + area.height / 2};
+        if (click.holdFrames > 0) {
+            input.QueueMouseDown(0, middle);
+            heldPresses.emplace_back(c, middle);
+        } else {
+            input.QueueTap(middle);
+        }
     }
     return "";
 }

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "engine/audio_source.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 
 class AmbientSound : public engine::Component {
 public:
@@ -17,7 +17,9 @@ public:
     bool Loop() const { return loop; }
 
     static void Describe(engine::TypeBuilder<AmbientSound>& type) {
-        type.Field("audioSource", &AmbientSound::audioSource).Field("id", &AmbientSound::id).Field("loop", &AmbientSound::loop);
+        type.Field("audioSource", &AmbientSound::audioSource)
+            .Field("id", &AmbientSound::id)
+            .Field("loop", &AmbientSound::loop);
     }
 
 private:

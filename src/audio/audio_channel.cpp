@@ -1,6 +1,6 @@
 #include "audio/audio_channel.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 AudioChannel::AudioChannel(engine::AudioSource& source) : source(&source) { source.SetLoop(false); }
 

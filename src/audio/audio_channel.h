@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
-#include "engine/handle.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/handle.h"
 
 class AudioChannel {
 public:

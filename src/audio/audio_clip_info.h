@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 
 struct AudioClipInfo {
     std::shared_ptr<engine::AudioClip> Clip;

@@ -1,8 +1,11 @@
 #include "audio/audio_components.h"
 
 #include "audio/ambient_sound.h"
+#include "audio/overlay_choose_sound_controller.h"
+#include "audio/sound_chooser_page.h"
+#include "audio/sound_chooser_toggle_controller.h"
 #include "audio/zorvik_audio_manager.h"
-#include "engine/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "shell/shell_hand_overs.h"
 
 namespace {
@@ -23,7 +26,12 @@ public:
 
 }  // namespace
 
-void RegisterAudioComponents(engine::ComponentRegistry& registry) { registry.Add<AmbientSound>("AmbientSound"); }
+void RegisterAudioComponents(engine::ComponentRegistry& registry) {
+    registry.Add<AmbientSound>("AmbientSound");
+    registry.Add<OverlayChooseSoundController>("OverlayChooseSoundController");
+    registry.Add<SoundChooserToggleController>("SoundChooserToggleController");
+    registry.Add<SoundChooserPage>("SoundChooserPage");
+}
 
 void InstallAudioHandOver() {
     static ManagerHandOver handOver;

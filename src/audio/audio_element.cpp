@@ -2,18 +2,14 @@
 
 #include <utility>
 
-#include "engine/audio_system.h"
-#include "engine/world.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/component.h"
+#include "engine/core/world.h"
 
 AudioElement::AudioElement(std::string id, std::string friendlyName, std::string filename, Clip clip, float pitch,
                            eAudioType type, eLoadType loadType)
-    : id(std::move(id)),
-      friendlyName(std::move(friendlyName)),
-      filename(std::move(filename)),
-      clip(std::move(clip)),
-      pitch(pitch),
-      type(type),
-      loadType(loadType) {}
+    : id(std::move(id)), friendlyName(std::move(friendlyName)), filename(std::move(filename)), clip(std::move(clip)),
+      pitch(pitch), type(type), loadType(loadType) {}
 
 // The constructor is protected, so make_shared cannot reach it.
 std::shared_ptr<AudioElement> AudioElement::CreateStockStaticSound(std::string id, std::string friendlyName, Clip clip,
@@ -61,4 +57,29 @@ void AudioElement::UnloadAudioClip() {
     // The clip cache lets the samples go once no source holds them either.
     clip.reset();
     loadFailed = false;
+}
+
+void AudioElement::LoadClipFromExternalFile(engine::Component& component) {
+    if (!IsLoadTypeDynamicExternal() || clip != nullptr || loading || loadFailed) return;
+    loading = true;
+    component.StartRoutine(CoLoadClipFromExternalFile(weak_from_this(), filename));
+}
+
+engine::Routine AudioElement::CoLoadClipFromExternalFile(std::weak_ptr<AudioElement> element, std::string path) {
+    // Also when the routine is stopped early, or its component goes.
+    struct Finish {
+        std::weak_ptr<AudioElement> element;
+        ~Finish() {
+            if (auto e = element.lock()) e->loading = false;
+        }
+    } finish{element};
+    // A frame later, so whatever asked (a chooser opening) is shown first.
+    co_await engine::NextFrame{};
+    std::shared_ptr<AudioElement> self = element.lock();
+    if (self == nullptr || self->clip != nullptr) co_return;
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::AudioSystem* system = world != nullptr ? world->FindSystem<engine::AudioSystem>() : nullptr;
+    if (system == nullptr) co_return;             // nothing could play it; tried again at the next request
+    self->clip = system->Clips().LoadFile(path);  // logs what went wrong, naming the file
+    self->loadFailed = self->clip == nullptr;
 }

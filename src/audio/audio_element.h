@@ -7,9 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/routine.h"
 
-class AudioElement {
+namespace engine {
+class Component;
+}
+
+class AudioElement : public std::enable_shared_from_this<AudioElement> {
 public:
     enum class eAudioType { SoundEffect = 0, BackgroundMusic = 1 };
     enum class eLoadType { Static = 0, DynamicResources = 1, DynamicExternal = 2 };
@@ -59,12 +64,21 @@ public:
     /// Dynamic sounds forget their clip (the next GetAudioClip loads it again);
     /// static ones keep it.
     void UnloadAudioClip();
+    /// For an external sound without a clip: starts the routine, run by
+    /// `component`, that loads the clip from the sound's file a frame later.
+    /// Nothing for other sounds, or while a load is under way or has failed
+    /// (until UnloadAudioClip). A file that cannot be read leaves the sound
+    /// silent, with one log line naming the file.
+    void LoadClipFromExternalFile(engine::Component& component);
+    bool IsLoadingClip() const { return loading; }
 
 protected:
     AudioElement(std::string id, std::string friendlyName, std::string filename, Clip clip, float pitch,
                  eAudioType type, eLoadType loadType);
 
 private:
+    static engine::Routine CoLoadClipFromExternalFile(std::weak_ptr<AudioElement> element, std::string path);
+
     std::string id;
     std::string friendlyName;
     std::string filename;
@@ -73,4 +87,5 @@ private:
     eAudioType type;
     eLoadType loadType;
     bool loadFailed = false;
+    bool loading = false;
 };

@@ -1,13 +1,16 @@
 #include "audio/zorvik_audio_manager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 #include <utility>
 
 #include "audio/ambient_sound.h"
-#include "engine/audio_system.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "shell/zorvik_app.h"
 
 void ZorvikAudioManager::OnCreate() {
@@ -66,8 +69,128 @@ void ZorvikAudioManager::InitializeAudio() {
     nextClipInfo.reset();
 }
 
+std::string ZorvikAudioManager::GetGalleryKeyForId(int index) {
+    return std::string(PREFERENCE_KEY_GALLERY) + "/" + std::to_string(index) + "/" + PREFERENCE_KEY_SOUND_ID;
+}
+
+std::string ZorvikAudioManager::GetGalleryKeyForFriendlyName(int index) {
+    return std::string(PREFERENCE_KEY_GALLERY) + "/" + std::to_string(index) + "/" + PREFERENCE_KEY_SOUND_FRIENDLYNAME;
+}
+
+std::string ZorvikAudioManager::GetGalleryKeyForFilename(int index) {
+    return std::string(PREFERENCE_KEY_GALLERY) + "/" + std::to_string(index) + "/" + PREFERENCE_KEY_SOUND_FILENAME;
+}
+
+bool ZorvikAudioManager::ReadSoundFromExternalGallery(int index, std::string& id, std::string& friendlyName,
+                                                      std::string& filename) const {
+    const engine::PrefStore& prefs = GetWorld().Prefs();
+    const std::string idKey = GetGalleryKeyForId(index);
+    const std::string nameKey = GetGalleryKeyForFriendlyName(index);
+    const std::string fileKey = GetGalleryKeyForFilename(index);
+    if (!prefs.HasKey(idKey) || !prefs.HasKey(nameKey) || !prefs.HasKey(fileKey)) return false;
+    id = prefs.GetString(idKey);
+    friendlyName = prefs.GetString(nameKey);
+    filename = prefs.GetString(fileKey);
+    return true;
+}
+
+void ZorvikAudioManager::SaveSoundToExternalGallery(int index, const std::string& id, const std::string& friendlyName,
+                                                    const std::string& filename) {
+    engine::PrefStore& prefs = GetWorld().Prefs();
+    prefs.SetString(GetGalleryKeyForId(index), id);
+    prefs.SetString(GetGalleryKeyForFriendlyName(index), friendlyName);
+    prefs.SetString(GetGalleryKeyForFilename(index), filename);
+}
+
+void ZorvikAudioManager::DeleteSoundFromExternalGallery(int index) {
+    engine::PrefStore& prefs = GetWorld().Prefs();
+    prefs.DeleteKey(GetGalleryKeyForId(index));
+    prefs.DeleteKey(GetGalleryKeyForFriendlyName(index));
+    prefs.DeleteKey(GetGalleryKeyForFilename(index));
+}
+
+std::vector<ZorvikAudioManager::GalleryEntry> ZorvikAudioManager::ReadStoredGallery() const {
+    std::vector<GalleryEntry> entries;
+    GalleryEntry e;
+    while (ReadSoundFromExternalGallery(static_cast<int>(entries.size()), e.id, e.friendlyName, e.filename)) {
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+int ZorvikAudioManager::GetExternalGalleryIndex(std::string_view soundId) const {
+    std::string id, friendlyName, filename;
+    for (int i = 0; ReadSoundFromExternalGallery(i, id, friendlyName, filename); ++i) {
+        if (id == soundId) return i;
+    }
+    return -1;
+}
+
 void ZorvikAudioManager::RegisterSoundsFromExternalGallery() {
-    // This build has no gallery of the player's own sounds, so there is nothing to add.
+    for (const GalleryEntry& e : ReadStoredGallery()) {
+        if (e.id.empty() || e.friendlyName.empty() || e.filename.empty()) continue;
+        RegisterAudioElement(AudioElement::CreateExternalSound(e.id, e.friendlyName, e.filename));
+    }
+}
+
+bool ZorvikAudioManager::IdTaken(std::string_view id) const {
+    return FindAudioElementById(id) != nullptr || GetExternalGalleryIndex(id) >= 0;
+}
+
+ZorvikAudioManager::ElementPtr ZorvikAudioManager::AddNewSoundToExternalGallery(const std::string& friendlyName,
+                                                                                const std::string& filename,
+                                                                                std::string id) {
+    if (id.empty()) {
+        static std::mt19937_64 random{std::random_device{}()};
+        do {
+            char text[33];
+            std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                          static_cast<unsigned long long>(random()));
+            id = text;
+        } while (IdTaken(id));
+    }
+    // After every stored entry, those the catalogue skipped included, so none is overwritten.
+    const int index = static_cast<int>(ReadStoredGallery().size());
+    ElementPtr element = RegisterAudioElement(AudioElement::CreateExternalSound(id, friendlyName, filename));
+    SaveSoundToExternalGallery(index, id, friendlyName, filename);
+    if (ZorvikApp* app = ZorvikApp::Instance()) app->SetNumExternalAddedSounds(app->NumExternalAddedSounds() + 1);
+    return element;
+}
+
+void ZorvikAudioManager::RemoveSoundFromExternalGallery(std::string_view soundId) {
+    if (GetExternalGalleryIndex(soundId) < 0) return;
+    const std::vector<GalleryEntry> stored = ReadStoredGallery();
+    int kept = 0;
+    for (const GalleryEntry& e : stored) {
+        if (e.id == soundId) continue;
+        SaveSoundToExternalGallery(kept++, e.id, e.friendlyName, e.filename);
+    }
+    for (int i = kept; i < static_cast<int>(stored.size()); ++i) DeleteSoundFromExternalGallery(i);
+    RemoveAudioElement(soundId);
+}
+
+std::vector<ZorvikAudioManager::ElementPtr> ZorvikAudioManager::GetExternalGallery() const {
+    std::vector<ElementPtr> out;
+    for (const ElementPtr& element : audioCollection) {
+        if (element->IsLoadTypeDynamicExternal()) out.push_back(element);
+    }
+    return out;
+}
+
+int ZorvikAudioManager::GetNumberOfSoundsInExternalGallery() const {
+    return static_cast<int>(GetExternalGallery().size());
+}
+
+void ZorvikAudioManager::LoadDynamicExternalSounds(const std::vector<ElementPtr>& sounds) {
+    for (const ElementPtr& sound : sounds) {
+        if (sound != nullptr) sound->LoadClipFromExternalFile(*this);
+    }
+}
+
+bool ZorvikAudioManager::IsExternalGalleryAllowed() {
+    if (externalGalleryAllowedForRun) return true;
+    ZorvikApp* app = ZorvikApp::Instance();
+    return app != nullptr && app->AllowExternalGallery();
 }
 
 AudioChannel* ZorvikAudioManager::GetAvailableCommonAudioChannel() {

@@ -16,9 +16,9 @@
 #include "audio/audio_channel.h"
 #include "audio/audio_clip_info.h"
 #include "audio/audio_element.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 
 class ZorvikAudioManager : public engine::Component {
 public:
@@ -63,8 +63,39 @@ public:
     ElementPtr FindAudioElementById(std::string_view id) const;
     /// Stops the effects and lets the clips of the chosen kinds of dynamic sound go.
     void UnloadDynamicSounds(bool dynamicResources, bool dynamicExternal);
-    /// Adds the player's own sounds from the external gallery to the catalogue.
+    // The external gallery: the player's own sound files, kept in the
+    // preference store as entries "SoundGallery/<i>/Id", ".../FriendlyName"
+    // and ".../Filename", contiguous from 0; the first index whose three keys
+    // are not all there ends the gallery. In the catalogue each is a
+    // DynamicExternal element.
+    static constexpr const char* PREFERENCE_KEY_GALLERY = "SoundGallery";
+    static constexpr const char* PREFERENCE_KEY_SOUND_ID = "Id";
+    static constexpr const char* PREFERENCE_KEY_SOUND_FRIENDLYNAME = "FriendlyName";
+    static constexpr const char* PREFERENCE_KEY_SOUND_FILENAME = "Filename";
+
+    /// Adds the stored entries to the catalogue, once at start-up; an entry
+    /// with an empty field is skipped (and kept in the store). Loads no clip.
     void RegisterSoundsFromExternalGallery();
+    /// Registers and stores a new external sound after the stored entries; an
+    /// empty `id` is a new random 32-digit hex id, drawn again while taken.
+    /// Counts the addition in the application's NumExternalAddedSounds.
+    ElementPtr AddNewSoundToExternalGallery(const std::string& friendlyName, const std::string& filename,
+                                            std::string id = "");
+    /// Deletes every stored entry with that id, moving the later ones down so
+    /// none is lost, and every catalogue element with it. Nothing when the
+    /// store has no such entry. The sound's file is not touched.
+    void RemoveSoundFromExternalGallery(std::string_view soundId);
+    /// The catalogue's external sounds, in catalogue order.
+    std::vector<ElementPtr> GetExternalGallery() const;
+    std::vector<ElementPtr> GetSoundChooserExternalSounds() const { return GetExternalGallery(); }
+    /// Starts loading the clip of each, on routines of this manager.
+    void LoadDynamicExternalSounds(const std::vector<ElementPtr>& sounds);
+
+    /// For development runs (--external-gallery): lets the sound chooser offer
+    /// the external gallery whatever the app says.
+    static void SetExternalGalleryAllowedForRun(bool value) { externalGalleryAllowedForRun = value; }
+    /// The app's AllowExternalGallery, or the development override.
+    static bool IsExternalGalleryAllowed();
 
     // Read-only views, for tools and tests.
     BackgroundMusicState MusicState() const { return musicState; }
@@ -95,6 +126,7 @@ protected:
                                                float pitch);
     ElementPtr RegisterBackgroundMusic(std::string id, Clip clip, float pitch = 1);
     const std::vector<ElementPtr>& GetAudioCollection() const { return audioCollection; }
+    int GetNumberOfSoundsInExternalGallery() const;
 
     int numCommonAudioChannels = 0;
 
@@ -112,6 +144,28 @@ private:
     void PlayAmbient(AudioChannel& channel);
     AudioChannel MakeChannel();
     void RemoveAudioElement(std::string_view id);
+
+    struct GalleryEntry {
+        std::string id;
+        std::string friendlyName;
+        std::string filename;
+    };
+    void SaveSoundToExternalGallery(int index, const std::string& id, const std::string& friendlyName,
+                                    const std::string& filename);
+    /// False, with the outputs untouched, when any of the entry's keys is missing.
+    bool ReadSoundFromExternalGallery(int index, std::string& id, std::string& friendlyName,
+                                      std::string& filename) const;
+    void DeleteSoundFromExternalGallery(int index);
+    /// The first stored index with that id, or -1.
+    int GetExternalGalleryIndex(std::string_view soundId) const;
+    /// The stored entries up to the first unreadable index, empty fields included.
+    std::vector<GalleryEntry> ReadStoredGallery() const;
+    static std::string GetGalleryKeyForId(int index);
+    static std::string GetGalleryKeyForFriendlyName(int index);
+    static std::string GetGalleryKeyForFilename(int index);
+    bool IdTaken(std::string_view id) const;
+
+    static inline bool externalGalleryAllowedForRun = false;
 
     static inline engine::Handle<ZorvikAudioManager> instance;
 

@@ -37,7 +37,10 @@ public:
     virtual void PollInput(World& world) { (void)world; }
     /// Phase 3, after OnFixedUpdate: advance the simulation and deliver the
     /// buffered trigger contacts.
-    virtual void PhysicsStep(World& world, float seconds) { (void)world; (void)seconds; }
+    virtual void PhysicsStep(World& world, float seconds) {
+        (void)world;
+        (void)seconds;
+    }
     /// Phase 5: draw and report objects that left every camera's view.
     virtual void Render(World& world) { (void)world; }
     /// The object stopped being active in the hierarchy: deactivated, moved

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 namespace angles {
 

@@ -1,7 +1,7 @@
 // The game's text layer.
 #include "game/app_text_provider.h"
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "shell/zorvik_app.h"
 
 namespace {
@@ -18,7 +18,8 @@ std::string AppTextProvider::GetAppSpecificText(const std::string& idText) {
     const ZorvikApp* app = ZorvikApp::Instance();
     if (row == nullptr || app == nullptr) return "";
     // The game is translated into Spanish only; a column for any other language is ignored.
-    ZorvikLanguage column = app->Language() == ZorvikLanguage::Spanish ? ZorvikLanguage::Spanish : ZorvikLanguage::English;
+    ZorvikLanguage column =
+        app->Language() == ZorvikLanguage::Spanish ? ZorvikLanguage::Spanish : ZorvikLanguage::English;
     return row->For(column)[0].plain;
 }
 

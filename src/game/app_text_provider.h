@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/data_error.h"
+#include "engine/core/data_error.h"
 #include "shell/zorvik_language.h"
 #include "texts/text_catalogue.h"
 

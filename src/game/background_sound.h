@@ -3,8 +3,8 @@
 // when it resumes.
 #pragma once
 
-#include "engine/audio_source.h"
-#include "engine/handle.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/handle.h"
 #include "game/moving_element.h"
 
 class BackgroundSound : public MovingElement {

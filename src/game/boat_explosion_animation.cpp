@@ -1,6 +1,6 @@
 #include "game/boat_explosion_animation.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "game/player_wrapper.h"
 
 void BoatExplosionAnimation::OnStateEnter(engine::Animator& animator, std::string_view state) {

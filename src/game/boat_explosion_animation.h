@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "engine/animation_state_listener.h"
-#include "engine/component.h"
+#include "engine/anim/animation_state_listener.h"
+#include "engine/core/component.h"
 
 class BoatExplosionAnimation : public engine::Component, public engine::AnimationStateListener {
 public:

@@ -1,6 +1,6 @@
 #include "game/boat_wrapper.h"
 
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 
 void BoatWrapper::OnCreate() {
     MovingElement::OnCreate();

@@ -2,9 +2,9 @@
 // level is resumed, whatever its path follower was authored with.
 #pragma once
 
-#include "engine/animator.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/anim/animator.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 #include "game/move_on_path.h"
 #include "game/moving_element.h"
 

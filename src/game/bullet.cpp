@@ -1,7 +1,7 @@
 #include "game/bullet.h"
 
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 void Bullet::OnCreate() {
     MovingElement::OnCreate();

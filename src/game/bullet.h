@@ -4,9 +4,9 @@
 // is fired and leaves each time it is freed.
 #pragma once
 
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/rigidbody_2d.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "game/moving_element.h"
 
 class Bullet : public MovingElement {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/angles.h"
 #include "game/bullet.h"
 #include "game/corsavo_audio_manager.h"
@@ -129,7 +129,12 @@ engine::Routine Cannon::DoMainCannonBehaviour() {
     }
 }
 
-engine::Routine Cannon::WhilePaused() {
+#if defined(__clang__) && __clang_major__ < 15
+// clang 14 crashes splitting this coroutine when it optimises it.
+[[clang::optnone]]
+#endif
+engine::Routine
+Cannon::WhilePaused() {
     while (paused) co_await engine::NextFrame();
 }
 

@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/animator.h"
-#include "engine/asset_refs.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/routine.h"
+#include "engine/anim/animator.h"
+#include "engine/core/asset_refs.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 #include "game/moving_element.h"
 #include "game/pool.h"
 

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "engine/log.h"
-#include "engine/pref_store.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/world.h"
 #include "game/app_text_provider.h"
 #include "game/scenes.h"
+#include "texts/text_provider.h"
 
 namespace {
 
@@ -89,7 +90,10 @@ void CorsavoApp::GetShareInfo(const std::string& result, std::string& shareText,
 }
 
 std::vector<AboutBlock> CorsavoApp::GetAppAboutBlocks() const {
-    return {AboutBlock{std::string(LUCKIEST_GUY_FONT_BLOCK), "", ""}};
+    std::vector<AboutBlock> extra{
+        AboutBlock(std::string(LUCKIEST_GUY_FONT_BLOCK),
+                   TextProvider::GetApache20LicenseText(std::string(LUCKIEST_GUY_COPYRIGHT)))};
+    return TextProvider::GetAboutBlocks(TextProvider::GetText("AppName"), TextProvider::GetText("AboutThanks"), extra);
 }
 
 std::string CorsavoApp::GetSceneToReturnFromAbout() const { return Scenes::SETTINGS; }

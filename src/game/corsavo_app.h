@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "game/all_level_statistics.h"
 #include "game/level_statistics.h"
 #include "game/level_time.h"
@@ -27,6 +27,9 @@ public:
     static constexpr int PRIVACY_POLICY_VERSION = 1;
     /// The about screen's block of the font the game adds to the shell's.
     static constexpr std::string_view LUCKIEST_GUY_FONT_BLOCK = "· Luckiest Guy font";
+    /// The font's copyright line, as its name table and assets/fonts/README.md state it.
+    static constexpr std::string_view LUCKIEST_GUY_COPYRIGHT =
+        "Copyright (c) 2010 by Brian J. Bonislawsky DBA Astigmatic (AOETI). All rights reserved.";
 
     /// The application object when it is a CorsavoApp, otherwise nullptr.
     static CorsavoApp* Instance() { return dynamic_cast<CorsavoApp*>(ZorvikApp::Instance()); }
@@ -63,9 +66,8 @@ public:
     // Virtual operations, in the shell's slot order; the rest keep the shell's defaults.
     /// Both are "": the game shares nothing.
     void GetShareInfo(const std::string& result, std::string& shareText, std::string& appName) const override;
-    /// The game's own block only (the font's, without its licence text): the
-    /// text catalogue has no standard about list and no licence texts yet to
-    /// build the rest from.
+    /// The shell's standard list with the game's thanks ("" in every
+    /// language) and the Luckiest Guy font with its licence as the extra block.
     std::vector<AboutBlock> GetAppAboutBlocks() const override;
     /// The about screen is reached from the settings screen.
     std::string GetSceneToReturnFromAbout() const override;

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/audio_system.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "shell/zorvik_app.h"
 
 void CorsavoAudioManager::Describe(engine::TypeBuilder<CorsavoAudioManager>& type) {
@@ -34,7 +34,7 @@ CorsavoAudioManager::Clip CorsavoAudioManager::LoadClip(const engine::AssetRef& 
         return nullptr;
     }
     auto* system = GetWorld().FindSystem<engine::AudioSystem>();
-    if (system == nullptr) return nullptr;  // a world without sound output
+    if (system == nullptr) return nullptr;                     // a world without sound output
     return system->Clips().LoadAsset(GetWorld(), asset.path);  // logs a file it cannot load
 }
 
@@ -59,7 +59,8 @@ void CorsavoAudioManager::PlayGameOver() { Play(SOUND_NAME_GAME_OVER, 1); }
 void CorsavoAudioManager::PlayShot() { Play(SOUND_NAME_SHOT, 1); }
 
 void CorsavoAudioManager::PlayBackgroundIntroWaves() {
-    if (CorsavoAudioManager* manager = Instance()) manager->PlayBackgroundMusic(BKG_MUSIC_NAME_INTRO, INTRO_WAVES_VOLUME, 0);
+    if (CorsavoAudioManager* manager = Instance())
+        manager->PlayBackgroundMusic(BKG_MUSIC_NAME_INTRO, INTRO_WAVES_VOLUME, 0);
 }
 
 void CorsavoAudioManager::OnSoundOnOff(bool on) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "audio/zorvik_audio_manager.h"
-#include "engine/asset_refs.h"
+#include "engine/core/asset_refs.h"
 
 class CorsavoAudioManager : public ZorvikAudioManager {
 public:

@@ -1,6 +1,6 @@
 #include "game/editor_path.h"
 
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 
 engine::Vec3 EditorPath::WaypointPosition(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= pathObjs.size()) return {};

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 class EditorPath : public engine::Component {
 public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/angles.h"
 #include "game/tools.h"
 
@@ -48,7 +48,8 @@ void FollowTarget::OnUpdate() {
             float t = std::clamp(smoothing * world.Time().DeltaTime(), 0.0f, 1.0f);
             engine::Vec3 next = previous + (desired - previous) * t;
             self.SetPosition(next);
-            if (!onCrossDone && angles::Distance(previous, next) < SETTLE_DISTANCE) {
+            float frames = world.Time().DeltaTime() * SETTLE_FRAMES_PER_SECOND;  // exactly 1 at 60 frames a second
+            if (!onCrossDone && angles::Distance(previous, next) < SETTLE_DISTANCE * frames) {
                 onCrossDone = true;
                 followState = FollowState::Following;
                 if (onInitialFollowEnd) {
@@ -59,7 +60,6 @@ void FollowTarget::OnUpdate() {
             break;
         }
         case FollowState::Initial:
-        case FollowState::NotFollow:
-            break;
+        case FollowState::NotFollow: break;
     }
 }

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "engine/camera.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
 
 class FollowTarget : public engine::Component {
 public:
@@ -17,8 +17,13 @@ public:
 
     static constexpr float SMOOTHING_INITIAL = 1.0f;
     static constexpr float SMOOTHING_PLAYING = 2.0f;
-    /// A following step that moves the camera less than this ends the first glide.
+    /// A following step that moves the camera less than this in a frame of
+    /// 1/60 s ends the first glide; a longer or shorter frame scales it, so
+    /// the glide ends at the same camera speed however the frames are paced
+    /// (the camera's approach slows down smoothly, and a window's uneven frames
+    /// would otherwise end it earlier or later by a few tenths of a second).
     static constexpr float SETTLE_DISTANCE = 0.01f;
+    static constexpr float SETTLE_FRAMES_PER_SECOND = 60.0f;
 
     /// OnCross starts the wait over the goal (and the slow glide after it); every other state follows faster.
     void SetState(FollowState state);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/field_codec.h"
+#include "engine/core/field_codec.h"
 
 enum class GameState : int32_t {
     Initial = 0,      // scene just started; camera placed over the goal

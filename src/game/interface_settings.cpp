@@ -2,9 +2,9 @@
 #include "game/interface_settings.h"
 
 #include "audio/zorvik_audio_manager.h"
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/scenes.h"
 #include "shell/zorvik_app.h"
 

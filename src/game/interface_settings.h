@@ -4,9 +4,9 @@
 // the "Settings" scene, which the start screen opens.
 #pragma once
 
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_toggle.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_toggle.h"
 #include "shell/interface_scene.h"
 #include "texts/language_group_controller.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/host.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/scenes.h"
@@ -59,7 +59,7 @@ void InterfaceStart::OnUpdate() {
     // Read before the base's handling, which may close the pop-up that takes the key.
     const bool popUpTakesBack = IsPopUpVisible();
     InterfaceScene::OnUpdate();
-    if (GetWorld().GetInput().BackReleased() && !popUpTakesBack) GetWorld().GetPlatform().Quit();
+    if (GetWorld().GetInput().BackReleased() && !popUpTakesBack) GetWorld().GetHost().Quit();
 }
 
 void InterfaceStart::OnStartPlaying() { Tools::LoadLevel(selectedLevelIndex); }

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_text.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_text.h"
 #include "shell/interface_scene.h"
 
 class InterfaceStart : public InterfaceScene {

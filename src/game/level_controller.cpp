@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/follow_target.h"
@@ -23,8 +24,10 @@ const char* GameStateName(GameState state) {
     return "?";
 }
 
-LevelController::LevelController()
-    : stopwatch([] { return engine::World::Current().Time().RealTimeSinceStart(); }) {}
+LevelController::LevelController() : stopwatch([] { return engine::World::Current().Time().RealTimeSinceStart(); }) {
+    // The boats and the bullets that come and go in play register here.
+    movingElements.reserve(64);
+}
 
 void LevelController::OnCreate() {
     Tools::SetTimePause(false);
@@ -35,7 +38,11 @@ void LevelController::OnCreate() {
         moveOnPath = wrapper->GetComponent<MoveOnPath>();
         if (engine::SceneObject* hull = wrapper->FindChild("Player")) player = hull->GetComponent<Player>();
     }
-    if (engine::SceneObject* camera = mainCamera.Get()) followPlayer = camera->GetComponent<FollowTarget>();
+    if (engine::SceneObject* camera = mainCamera.Get()) {
+        followPlayer = camera->GetComponent<FollowTarget>();
+        // Held upright, a phone shows the level's width as held sideways it shows its height.
+        if (auto* view = camera->GetComponent<engine::Camera>()) view->SetFitNarrowerSide(true);
+    }
 }
 
 void LevelController::OnStart() {
@@ -66,7 +73,7 @@ void LevelController::OnStart() {
 void LevelController::OnUpdate() {
     if (gameState == GameState::Initial) {
         SetGameState(TutorialController::ShouldShowTutorial(tutorialType, currentLevelIndex) ? GameState::Tutorial
-                                                                                            : GameState::InitialZoom);
+                                                                                             : GameState::InitialZoom);
     }
     if (GetWorld().GetInput().BackReleased()) ClickBack();
 }
@@ -109,12 +116,12 @@ void LevelController::SetGameState(GameState newState) {
         case GameState::Initial:
             if (engine::SceneObject* camera = mainCamera.Get()) {
                 engine::Vec3 position = GetInitialCameraPosition();
-                if (auto* cam = camera->GetComponent<engine::Camera>()) Tools::ClampCameraToLimits(position, *cam, GetMaxView());
+                if (auto* cam = camera->GetComponent<engine::Camera>())
+                    Tools::ClampCameraToLimits(position, *cam, GetMaxView());
                 camera->SetPosition(position);
             }
             break;
-        case GameState::Tutorial:
-            break;
+        case GameState::Tutorial: break;
         case GameState::InitialZoom:
             if (old == GameState::Tutorial) CorsavoApp::SetTutorialSeen(currentLevelIndex, true);
             break;
@@ -132,8 +139,7 @@ void LevelController::SetGameState(GameState newState) {
             stopwatch.Pause();
             PauseOrResumeMovingElements(true);
             break;
-        case GameState::Dying:
-            break;
+        case GameState::Dying: break;
         case GameState::GameOver:
             PauseOrResumeMovingElements(true);
             CorsavoAudioManager::PlayGameOver();
@@ -147,9 +153,7 @@ void LevelController::SetGameState(GameState newState) {
             CorsavoAudioManager::PlayWin();
             break;
         }
-        case GameState::Restart:
-            Tools::LoadLevel(nextLevelIndexToLoad);
-            break;
+        case GameState::Restart: Tools::LoadLevel(nextLevelIndexToLoad); break;
     }
     if (LevelUIController* ui = levelUIController.Get()) ui->UpdateUI(old, newState);
     gameState = newState;

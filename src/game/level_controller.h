@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
 #include "game/game_state.h"
 #include "game/level_ui_controller.h"
 #include "game/stopwatch.h"
@@ -105,10 +105,10 @@ private:
 template <>
 struct engine::EnumNames<GameState> {
     static constexpr std::pair<GameState, const char*> Values[] = {
-        {GameState::Initial, "Initial"},       {GameState::Tutorial, "Tutorial"},
+        {GameState::Initial, "Initial"},         {GameState::Tutorial, "Tutorial"},
         {GameState::InitialZoom, "InitialZoom"}, {GameState::Playing, "Playing"},
-        {GameState::Paused, "Paused"},         {GameState::Dying, "Dying"},
-        {GameState::GameOver, "GameOver"},     {GameState::LevelClear, "LevelClear"},
+        {GameState::Paused, "Paused"},           {GameState::Dying, "Dying"},
+        {GameState::GameOver, "GameOver"},       {GameState::LevelClear, "LevelClear"},
         {GameState::Restart, "Restart"},
     };
 };

@@ -1,7 +1,7 @@
 #include "game/level_statistics.h"
 
-#include "engine/pref_store.h"
-#include "engine/world.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/world.h"
 #include "game/corsavo_app.h"
 #include "game/star_info.h"
 

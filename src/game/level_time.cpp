@@ -1,7 +1,7 @@
 #include "game/level_time.h"
 
-#include "engine/pref_store.h"
-#include "engine/world.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/world.h"
 
 bool LevelTime::IsBetterOrEqualThan(int seconds) const {
     // 64 bits: a threshold of more than 24 days of seconds must not wrap.

@@ -1,6 +1,6 @@
 #include "game/level_ui_controller.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/follow_target.h"
@@ -61,7 +61,8 @@ void LevelUIController::OnStart() {
     }
     if (sandbox || thisLevelIndex == 0) SetActive(LevelDown, false);
     // A build that ships fewer levels than the game counts has no next level after its last one.
-    if (sandbox || thisLevelIndex == CorsavoApp::GetHighestPlayableLevelIndex() || !Tools::LevelExists(thisLevelIndex + 1)) {
+    if (sandbox || thisLevelIndex == CorsavoApp::GetHighestPlayableLevelIndex() ||
+        !Tools::LevelExists(thisLevelIndex + 1)) {
         SetActive(LevelUp, false);
     }
     SetActive(Pause, false);
@@ -96,12 +97,8 @@ void LevelUIController::UpdateUI(GameState oldGameState, GameState newGameState)
             if (follower != nullptr) follower->SetState(FollowTarget::FollowState::NotFollow);
             ShowOverlayPaused(true);
             break;
-        case GameState::Dying:
-            HideTopBar();
-            break;
-        case GameState::GameOver:
-            ShowOverlayDieded(true);
-            break;
+        case GameState::Dying: HideTopBar(); break;
+        case GameState::GameOver: ShowOverlayDieded(true); break;
         case GameState::LevelClear: {
             LevelController* controller = levelController.Get();
             if (controller == nullptr) break;
@@ -109,8 +106,7 @@ void LevelUIController::UpdateUI(GameState oldGameState, GameState newGameState)
             ShowOverlayWin(*controller->GetCurrentLevelTime(), best.get(), controller->StarsThisTime());
             break;
         }
-        case GameState::Restart:
-            break;
+        case GameState::Restart: break;
     }
 }
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_text.h"
 #include "game/game_state.h"
 
 class FollowTarget;

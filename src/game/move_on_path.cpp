@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/angles.h"
 
 void MoveOnPath::OnStart() {
@@ -77,8 +77,8 @@ bool MoveOnPath::ChangeDirection() {
     // once, for ever; stop the boat instead of overflowing the stack.
     if (reversalDepth >= MAX_NESTED_REVERSALS) {
         engine::Log::Error("MoveOnPath on " + Object().Path() + ": the path has no room to turn (MinPoint " +
-                           std::to_string(MinPoint) + ", " +
-                           std::to_string(pathToFollow ? pathToFollow->Count() : 0) + " waypoints); the boat stops");
+                           std::to_string(MinPoint) + ", " + std::to_string(pathToFollow ? pathToFollow->Count() : 0) +
+                           " waypoints); the boat stops");
         AllowMovement = false;
         return false;
     }

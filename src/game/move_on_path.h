@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 #include "game/editor_path.h"
 
 class MoveOnPath : public engine::Component {

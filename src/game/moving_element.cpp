@@ -1,6 +1,6 @@
 #include "game/moving_element.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "game/level_controller.h"
 
 void MovingElement::OnCreate() { levelController = GetWorld().FindFirst<LevelController>(); }

@@ -3,9 +3,9 @@
 // resume the whole world at once, and it begins paused.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 
 class LevelController;
 

@@ -1,6 +1,6 @@
 #include "game/player.h"
 
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "game/bullet.h"
 #include "game/level_controller.h"
 #include "game/move_on_path.h"

@@ -3,11 +3,11 @@
 // death sequence.
 #pragma once
 
-#include "engine/asset_refs.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/sprite_renderer.h"
+#include "engine/core/asset_refs.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/render/sprite_renderer.h"
 
 class PlayerWrapper;
 

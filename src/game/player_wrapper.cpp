@@ -1,6 +1,6 @@
 #include "game/player_wrapper.h"
 
-#include "engine/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "game/corsavo_audio_manager.h"
 
 void PlayerWrapper::OnStart() {

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "engine/animator.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/sprite_renderer.h"
+#include "engine/anim/animator.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/boat_wrapper.h"
 
 class PlayerWrapper : public BoatWrapper {

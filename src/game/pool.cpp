@@ -1,6 +1,6 @@
 #include "game/pool.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 void Pool::Initialize(const engine::TemplateRef& templ, int initialSize) {
     members.clear();

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/asset_refs.h"
-#include "engine/handle.h"
-#include "engine/scene_object.h"
+#include "engine/core/asset_refs.h"
+#include "engine/core/handle.h"
+#include "engine/core/scene_object.h"
 
 class Pool {
 public:

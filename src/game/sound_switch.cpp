@@ -1,7 +1,7 @@
 #include "game/sound_switch.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "game/corsavo_audio_manager.h"
 #include "shell/zorvik_app.h"
 
@@ -19,5 +19,6 @@ void SoundSwitch::OnStart() {
 void SoundSwitch::OnUpdate() {
     engine::Toggle* t = toggle.Get();
     ZorvikApp* app = ZorvikApp::Instance();
-    if (t != nullptr && app != nullptr && t->IsOn() != app->SoundEnabled()) t->SetIsOnWithoutNotify(app->SoundEnabled());
+    if (t != nullptr && app != nullptr && t->IsOn() != app->SoundEnabled())
+        t->SetIsOnWithoutNotify(app->SoundEnabled());
 }

@@ -3,11 +3,11 @@
 // the game on or off (the menu music starts again when it comes back on).
 #pragma once
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_toggle.h"
-#include "engine/ui_toggle_group.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_toggle.h"
+#include "engine/ui/ui_toggle_group.h"
 
 class SoundSwitch : public engine::Component {
 public:

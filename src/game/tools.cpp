@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/scenes.h"
 
 namespace {
@@ -85,7 +85,7 @@ float Tools::StringToTime(const std::string& time) {
 }
 
 void Tools::ClampCameraToLimits(engine::Vec3& position, const engine::Camera& camera, const engine::Rect& limits) {
-    const float halfHeight = camera.OrthographicSize();
+    const float halfHeight = camera.EffectiveOrthographicSize();
     const float halfWidth = (2 * halfHeight * camera.Aspect()) * 0.5f;
     const float xMax = limits.x + limits.width;
     const float yMax = limits.y + limits.height;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/camera.h"
-#include "engine/math.h"
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
 
 struct Tools {
     static constexpr const char* LEVEL_PREFIX = "Level";

@@ -1,7 +1,7 @@
 #include "game/tutorial_controller.h"
 
-#include "engine/scene_object.h"
-#include "engine/ui_text.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "game/corsavo_app.h"
 #include "texts/text_provider.h"
 

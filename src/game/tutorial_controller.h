@@ -4,17 +4,24 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_text.h"
 
 class TextProvider;
 
 class TutorialController : public engine::Component {
 public:
-    enum class TutorialType { None = 0, RedCross = 1, FixedCannon = 2, AutoCannon = 3, HommingCannon = 4,
-                              TripleCannon = 5, BurstCannon = 6 };
+    enum class TutorialType {
+        None = 0,
+        RedCross = 1,
+        FixedCannon = 2,
+        AutoCannon = 3,
+        HommingCannon = 4,
+        TripleCannon = 5,
+        BurstCannon = 6
+    };
 
     /// Shows the kind's illustration and text; None (or any other value) does nothing.
     void Initialize(TutorialType tutorialType);

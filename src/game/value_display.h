@@ -2,8 +2,8 @@
 // level, and draws nothing.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
 
 class ValueDisplay : public engine::Component {
 public:

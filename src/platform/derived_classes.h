@@ -25,8 +25,8 @@ public:
     /// nothing, so every world's set-up may call it; another class under a
     /// taken name asserts.
     template <class Derived>
-        requires std::is_base_of_v<Parent, Derived> && (!std::is_same_v<Parent, Derived>)
-    static void Register(std::string name) {
+    requires std::is_base_of_v<Parent, Derived> &&
+        (!std::is_same_v<Parent, Derived>)static void Register(std::string name) {
         for (const ClassInfo& info : classes) {
             if (info.type == typeid(Derived)) return;
             assert(info.name != name && "another class is registered under this name");

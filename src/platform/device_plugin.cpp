@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/system_language.h"
+#include "engine/core/host.h"
+#include "engine/core/log.h"
+#include "engine/core/system_language.h"
 
 namespace {
 

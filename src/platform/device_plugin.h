@@ -7,13 +7,13 @@
 #include <string>
 
 namespace engine {
-class Platform;
+class Host;
 }
 
 class DevicePlugin {
 public:
     /// Keeps a reference to the platform ("the current activity") for its own short life.
-    explicit DevicePlugin(engine::Platform& activity) : activity(&activity) {}
+    explicit DevicePlugin(engine::Host& activity) : activity(&activity) {}
     virtual ~DevicePlugin() = default;
 
     /// No Huawei mobile services on a desktop.
@@ -37,5 +37,5 @@ public:
     static std::string ThreeLetterCode(const std::string& twoLetterCode);
 
 protected:
-    engine::Platform* activity;
+    engine::Host* activity;
 };

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "platform/zorvik_share.h"
 #include "platform/zorvik_toast.h"
 #include "platform/zorvik_tools.h"

@@ -3,14 +3,14 @@
 
 #include <filesystem>
 
-#include "engine/log.h"
-#include "engine/render_system.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "platform/zorvik_toast.h"
 #include "shell/zorvik_app.h"
 #include "texts/text_provider.h"
 
-std::string ZorvikShare::ScreenshotPath() const { return GetWorld().GetPlatform().DataPath() + ScreenshotName; }
+std::string ZorvikShare::ScreenshotPath() const { return GetWorld().GetHost().DataPath() + ScreenshotName; }
 
 void ZorvikShare::ShareFile(const std::string& text, const std::string& filePath) {
     Send(filePath, text, TextProvider::GetText("AppName"));
@@ -52,7 +52,7 @@ void ZorvikShare::Send(const std::string& filePath, const std::string& message, 
     (void)subject;
     try {
         engine::World& world = GetWorld();
-        if (!world.GetPlatform().OpenFile(filePath)) return;
+        if (!world.GetHost().OpenFile(filePath)) return;
         if (ZorvikToast* toast = ZorvikToast::Instance()) toast->ShowToast(filePath, false);
     } catch (...) {
         // As on the phone, a share that cannot start shows nothing.

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/routine.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/routine.h"
 
 class ZorvikShare : public engine::Component {
 public:

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/text_renderer.h"
-#include "engine/ui_elements.h"
-#include "engine/ui_text.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/text_renderer.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect_transform.h"
+#include "engine/ui/ui_text.h"
 
 namespace {
 

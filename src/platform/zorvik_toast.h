@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_refs.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/asset_refs.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class Image;

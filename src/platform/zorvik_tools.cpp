@@ -11,12 +11,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/handle.h"
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/text_renderer.h"
-#include "engine/url.h"
-#include "engine/world.h"
+#include "engine/core/handle.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/url.h"
+#include "engine/core/world.h"
+#include "engine/render/text_renderer.h"
 #include "shell/zorvik_app.h"
 
 namespace {
@@ -97,7 +97,7 @@ void ZorvikTools::RequestRate() {
     }
     const std::string link = app->GetAppRateLink();
     if (link.empty()) return;
-    app->GetWorld().GetPlatform().OpenUrl(link);
+    app->GetWorld().GetHost().OpenUrl(link);
 }
 
 std::string ZorvikTools::EscapeEmailPart(std::string_view text) {
@@ -116,8 +116,8 @@ void ZorvikTools::RequestSendEmail(const std::string& email, const std::string& 
         engine::Log::Error("ZorvikTools: RequestSendEmail without a world");
         return;
     }
-    world->GetPlatform().OpenUrl("mailto:" + email + "?subject=" + EscapeEmailPart(subject) +
-                                 "&body=" + EscapeEmailPart(body));
+    world->GetHost().OpenUrl("mailto:" + engine::EscapeMailAddress(email) + "?subject=" + EscapeEmailPart(subject) +
+                             "&body=" + EscapeEmailPart(body));
 }
 
 // --- Base64 and files -----------------------------------------------------
@@ -139,7 +139,12 @@ std::string ZorvikTools::FileToBase64(const std::string& filePath) {
     try {
         std::ifstream file(filePath, std::ios::binary);
         if (!file) return "";
+            // GCC 12 sees a null buffer pointer in the inlined streambuf code that
+            // cannot be null here (the stream opened); its warning is a known false alarm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
         std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+#pragma GCC diagnostic pop
         if (file.bad()) return "";
         return EncodeBase64(bytes);
     } catch (const std::exception&) {
@@ -203,7 +208,8 @@ std::vector<int32_t> ZorvikTools::ExplodeIntegerList(char separator, std::string
     size_t start = 0;
     for (;;) {
         size_t end = text.find(separator, start);
-        std::string_view piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view piece =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         // A leading '+' is a decimal sign too; from_chars knows only '-'.
         std::string_view digits = !piece.empty() && piece.front() == '+' ? piece.substr(1) : piece;
         int32_t value = 0;

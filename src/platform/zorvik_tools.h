@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "platform/derived_classes.h"
 #include "shell/app_features.h"
 

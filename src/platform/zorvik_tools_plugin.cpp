@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "platform/device_plugin.h"
 
 namespace {
@@ -14,10 +14,10 @@ ZorvikToolsPlugin::PluginFactory& Factory() {
     return factory;
 }
 
-engine::Platform& CurrentActivity() {
+engine::Host& CurrentActivity() {
     engine::World* world = engine::World::CurrentOrNull();
     if (world == nullptr) throw std::runtime_error("no current activity");
-    return world->GetPlatform();
+    return world->GetHost();
 }
 
 }  // namespace

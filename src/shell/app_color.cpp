@@ -1,16 +1,9 @@
 // Parsing of the app colour and its Android colour integer.
 #include "shell/app_color.h"
 
-#include <optional>
+#include "engine/core/hex.h"
 
 namespace {
-
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
 
 uint32_t Channel(float value) {
     int v = static_cast<int>(value * 255.0f);
@@ -20,16 +13,15 @@ uint32_t Channel(float value) {
 }  // namespace
 
 engine::Color AppColor::Parse(std::string_view rrggbb) {
+    // The same digit rule as the widgets' colour tools; only the answer for
+    // bad input differs: the app colour falls back to opaque black.
     const engine::Color black{0, 0, 0, 1};
     if (rrggbb.size() < 6) return black;
-    float channels[3];
-    for (int i = 0; i < 3; ++i) {
-        auto high = HexDigit(rrggbb[2 * i]);
-        auto low = HexDigit(rrggbb[2 * i + 1]);
-        if (!high || !low) return black;
-        channels[i] = static_cast<float>(*high * 16 + *low) / 255.0f;
+    uint8_t channels[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (!engine::ReadHexPair(rrggbb, 2 * i, channels[i])) return black;
     }
-    return {channels[0], channels[1], channels[2], 1};
+    return {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, 1};
 }
 
 uint32_t AppColor::ToArgb(engine::Color color) {

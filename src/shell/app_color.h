@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/math.h"
+#include "engine/core/math.h"
 
 class AppColor {
 public:

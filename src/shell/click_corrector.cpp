@@ -1,9 +1,9 @@
 // The one-per-process drag-threshold correction.
 #include "shell/click_corrector.h"
 
-#include "engine/scene_object.h"
-#include "engine/ui_elements.h"
-#include "engine/world.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_event_system.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ void ClickCorrector::OnCreate() {
 void ClickCorrector::Initialize() {
     auto* eventSystem = GetWorld().FindFirst<engine::EventSystem>();
     if (eventSystem == nullptr) return;
-    int dpi = static_cast<int>(GetWorld().GetPlatform().Dpi());
+    int dpi = static_cast<int>(GetWorld().GetHost().Dpi());
     eventSystem->SetDragThreshold(dpi * REFERENCE_THRESHOLD / REFERENCE_DPI);
 }

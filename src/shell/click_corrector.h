@@ -3,8 +3,8 @@
 // object calls Initialize at every screen start.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 class ClickCorrector : public engine::Component {
 public:

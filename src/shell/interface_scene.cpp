@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_rect_transform.h"
 #include "shell/app_color.h"
 #include "shell/pop_up_controller.h"
 #include "shell/zorvik_app.h"
@@ -39,9 +40,8 @@ engine::Canvas* InterfaceScene::GetMainCanvas() const {
 }
 
 bool InterfaceScene::IsPopUpVisible() const {
-    return std::any_of(popUps.begin(), popUps.end(), [](const engine::Handle<PopUpController>& p) {
-        return static_cast<bool>(p);
-    });
+    return std::any_of(popUps.begin(), popUps.end(),
+                       [](const engine::Handle<PopUpController>& p) { return static_cast<bool>(p); });
 }
 
 void InterfaceScene::RegisterPopUp(PopUpController& popUp) { popUps.emplace_back(&popUp); }

@@ -1,9 +1,9 @@
 // Showing and closing a pop-up.
 #include "shell/pop_up_controller.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "shell/interface_scene.h"
 
 void PopUpController::ShowPopUp() {

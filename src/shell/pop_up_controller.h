@@ -3,9 +3,9 @@
 // Pop-ups derive from it to say whether they can be cancelled and to react.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 
 class InterfaceScene;
 

@@ -1,8 +1,8 @@
 // Safe-area anchors for a panel.
 #include "shell/safe_area_checker.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 void SafeAreaChecker::ApplySafeArea(engine::Rect area) {
     engine::RectTransform* panel = safeAreaPanelRect.Get();
@@ -10,7 +10,7 @@ void SafeAreaChecker::ApplySafeArea(engine::Rect area) {
         engine::Log::Error("SafeAreaChecker: safeAreaPanelRect is null");
         return;
     }
-    const engine::Platform& platform = GetWorld().GetPlatform();
+    const engine::Host& platform = GetWorld().GetHost();
     auto width = static_cast<float>(platform.ScreenWidth());
     auto height = static_cast<float>(platform.ScreenHeight());
     if (width <= 0 || height <= 0) {

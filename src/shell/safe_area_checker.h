@@ -3,11 +3,11 @@
 // ApplySafeArea; the component does nothing by itself.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/math.h"
-#include "engine/ui_elements.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/ui/ui_rect_transform.h"
 
 class SafeAreaChecker : public engine::Component {
 public:

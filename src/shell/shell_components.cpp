@@ -1,9 +1,11 @@
 // The shell's component types, by the names its scene and template files use.
 #include "shell/shell_components.h"
 
-#include "engine/component_registry.h"
+#include "engine/core/component_registry.h"
+#include "shell/ad_manager.h"
+#include "shell/att_manager.h"
 #include "shell/click_corrector.h"
-#include "shell/interface_placeholder.h"
+#include "shell/interface_agreement.h"
 #include "shell/interface_scene.h"
 #include "shell/pop_up_controller.h"
 #include "shell/safe_area_checker.h"
@@ -20,6 +22,8 @@ void RegisterShellComponents(engine::ComponentRegistry& registry) {
     registry.Add<ZorvikAnimationController>("ZorvikAnimationController");
     registry.Add<SafeAreaChecker>("SafeAreaChecker");
     registry.Add<ClickCorrector>("ClickCorrector");
-    registry.Add<InterfacePlaceholder>("InterfacePlaceholder");
+    registry.Add<InterfaceAgreement>("InterfaceAgreement");
+    registry.Add<AdManager>("AdManager");
+    registry.Add<AttManager>("AttManager");
     registry.Add<ShellTestApp>("ShellTestApp");
 }

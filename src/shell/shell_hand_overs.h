@@ -22,14 +22,14 @@ struct ShellHandOvers {
     std::shared_ptr<LanguageHandOver> languages;
 
     /// Finds the live audio manager, whose sounds the first-time initialisation
-    /// prepares; nullptr when the scenes hold none. Not yet provided: the audio
-    /// manager (nothing happens: sounds are not initialised and no external
-    /// sounds are registered).
+    /// prepares; nullptr when the scenes hold none. The audio module installs
+    /// it; without it sounds are not initialised and no external sounds are
+    /// registered.
     std::function<AudioHandOver*()> audioManager;
 
     /// Finds the live simulator, which gets the video jobs when the app asks for
-    /// them; nullptr when the scenes hold none. Not yet provided: the simulator
-    /// (nothing happens: no video simulations are queued).
+    /// them and, while it is available, every screen that starts; nullptr when
+    /// the scenes hold none (nothing happens: no video simulations are queued).
     std::function<SimulatorHandOver*()> simulator;
 
     /// Gives the app's recent-tasks entry its launcher icon, `productName` and

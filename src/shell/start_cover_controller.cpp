@@ -4,9 +4,9 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 void StartCoverController::OnStart() {
     startTimestamp = static_cast<float>(GetWorld().Time().RealTimeSinceStart());

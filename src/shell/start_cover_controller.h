@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_elements.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_image.h"
 
 class StartCoverController : public engine::Component {
 public:

@@ -3,9 +3,7 @@
 
 #include <utility>
 
-void ZorvikAnimationController::InitializeAnimation(FinishCallback callback) {
-    onFinishCallback = std::move(callback);
-}
+void ZorvikAnimationController::InitializeAnimation(FinishCallback callback) { onFinishCallback = std::move(callback); }
 
 void ZorvikAnimationController::OnAnimationFinished() {
     if (!onFinishCallback) return;

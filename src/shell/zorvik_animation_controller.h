@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/scene_object.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/scene_object.h"
 
 class ZorvikAnimationController : public engine::Component {
 public:

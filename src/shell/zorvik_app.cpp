@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/pref_store.h"
-#include "engine/scene_object.h"
-#include "engine/ui_elements.h"
-#include "engine/world.h"
+#include "engine/core/host.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_canvas.h"
 #include "shell/app_color.h"
 #include "shell/click_corrector.h"
 #include "shell/shell_hand_overs.h"
@@ -58,7 +58,8 @@ void ZorvikApp::WriteLanguageToPreferences(const std::string& languageString) {
 
 void ZorvikApp::InitializeLanguages(const std::vector<ZorvikLanguage>& languages) {
     availableLanguages.clear();
-    for (ZorvikLanguage l : languages) availableLanguages.emplace_back(ZorvikLanguageTools::LanguageToString(l, "en"), l);
+    for (ZorvikLanguage l : languages)
+        availableLanguages.emplace_back(ZorvikLanguageTools::LanguageToString(l, "en"), l);
 }
 
 bool ZorvikApp::IsLanguageSupported(ZorvikLanguage language) {
@@ -79,7 +80,7 @@ ZorvikLanguage ZorvikApp::GetLanguageFromSettings() const {
     engine::PrefStore& prefs = Prefs();
     if (prefs.HasKey(key)) return ZorvikLanguageTools::StringToLanguage(prefs.GetString(key), ZorvikLanguage::English);
 
-    ZorvikLanguage derived = ZorvikLanguageTools::Convert(GetWorld().GetPlatform().GetSystemLanguage());
+    ZorvikLanguage derived = ZorvikLanguageTools::Convert(GetWorld().GetHost().GetSystemLanguage());
     if (derived == ZorvikLanguage::Unknown) {
         // The platform's list lacks some languages (Hindi, Croatian); the device may still know them.
         const auto& languages = ShellHandOvers::Current().languages;
@@ -169,7 +170,7 @@ void ZorvikApp::OnStart() {
 }
 
 void ZorvikApp::OnUpdate() {
-    auto width = static_cast<float>(GetWorld().GetPlatform().ScreenWidth());
+    auto width = static_cast<float>(GetWorld().GetHost().ScreenWidth());
     if (width != lastScreenWidth) {
         ResolutionChanged();
         lastScreenWidth = width;
@@ -178,7 +179,7 @@ void ZorvikApp::OnUpdate() {
 
 void ZorvikApp::RunFirstTimeInitialization() {
     engine::PrefStore& prefs = Prefs();
-    const engine::Platform& platform = GetWorld().GetPlatform();
+    const engine::Host& platform = GetWorld().GetHost();
     ShellHandOvers& handOvers = ShellHandOvers::Current();
 
     // The version check comes first, so that an update hook can migrate stored
@@ -240,7 +241,7 @@ void ZorvikApp::SetRecentTasksAppearance() {
         return;
     }
     try {
-        recentTasks(GetWorld().GetPlatform().ProductName(), argb);
+        recentTasks(GetWorld().GetHost().ProductName(), argb);
     } catch (...) {
         // The entry's look is cosmetic; a failing Java call leaves the default one.
     }
@@ -349,6 +350,10 @@ void ZorvikApp::OnSceneStarted(InterfaceScene& sceneInterface) {
     // Only apps with ambient sounds need the new scene's collected.
     if (HasAmbientSounds() && ShellHandOvers::Current().audioManager) {
         if (AudioHandOver* audio = ShellHandOvers::Current().audioManager()) audio->SceneStarted();
+    }
+    if (const auto& findSimulator = ShellHandOvers::Current().simulator) {
+        SimulatorHandOver* simulator = findSimulator();
+        if (simulator != nullptr && simulator->IsAvailable()) simulator->OnSceneLoaded(sceneInterface);
     }
 }
 

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/asset_refs.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/asset_refs.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
 #include "shell/about_block.h"
 #include "shell/interface_scene.h"
 #include "shell/scene_transition.h"
@@ -107,8 +107,18 @@ public:
     std::string GetAppShareLink() const;
     std::string GetAppRateLink() const;
     std::string GetPrivacyPolicyUrl() const;
-    // IsInAgreementScene, AskForGdprForShowingAds and the advertising queries
-    // come with the consent screen and its record.
+
+    // Advertising (zorvik_app_ads.cpp). This system shows no adverts; an app
+    // that does authors "supportsAds" and overrides the virtual ones below.
+    /// Whether the app shows adverts: the authored "supportsAds", false by default.
+    bool SupportsAds() const { return supportsAds; }
+    /// Whether the legal texts and the about screen speak of adverts: SupportsAds().
+    bool ShouldShowAdsInfoInLegalTerms() const { return SupportsAds(); }
+    bool AssumeNoAds() const { return false; }
+    /// Shows the consent screen when it is needed; see Gdpr::EnsureGdprConsent.
+    bool AskForGdprForShowingAds() const;
+    /// Whether the screen now shown is the consent screen.
+    bool IsInAgreementScene() const;
 
     // Scene navigation.
     /// The only way shell screens change scene: records the transition, fades
@@ -126,6 +136,13 @@ public:
     void ManageStartCover(StartCoverCallback callback);
     void HideStartCover();
 
+protected:
+    /// An advertising manager exists, the app uses a banner, consent was given,
+    /// and the screen is at least BANNER_MIN_SCREEN_HEIGHT pixels high.
+    bool ShouldHaveBanner() const;
+    static constexpr int BANNER_MIN_SCREEN_HEIGHT = 480;
+
+public:
     // Virtual operations, in their fixed slot order.
     /// Keeps the first application object across scene loads; a later one
     /// destroys its own object and does nothing else.
@@ -189,7 +206,8 @@ public:
             .Field("imageAgreementIcon", &ZorvikApp::imageAgreementIcon)
             .Field("imageVideoBackground", &ZorvikApp::imageVideoBackground)
             .Field("fadeInTemplate", &ZorvikApp::fadeInTemplate)
-            .Field("fadeOutTemplate", &ZorvikApp::fadeOutTemplate);
+            .Field("fadeOutTemplate", &ZorvikApp::fadeOutTemplate)
+            .Field("supportsAds", &ZorvikApp::supportsAds);
     }
 
 private:
@@ -238,4 +256,5 @@ private:
     bool fadingOut = false;
     engine::Handle<engine::SceneObject> fadeInObject;
     engine::Handle<engine::SceneObject> fadeOutObject;
+    bool supportsAds = false;
 };

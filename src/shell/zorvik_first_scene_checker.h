@@ -2,6 +2,6 @@
 // It has no fields and no behaviour; tools and tests look for it.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 class ZorvikFirstSceneChecker : public engine::Component {};

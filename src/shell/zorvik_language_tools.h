@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/system_language.h"
+#include "engine/core/system_language.h"
 #include "shell/zorvik_language.h"
 
 class ZorvikLanguageTools {

@@ -1,6 +1,6 @@
 // What the text catalogue reads of the advertising-consent record: the stored
 // answer, when it was given, and whether the player may change it now. Only
-// the row "AboutInfoGdprConsent" uses it.
+// the row "AboutInfoGdprConsent" uses it. Tests put their own source in.
 #pragma once
 
 #include <optional>
@@ -25,19 +25,17 @@ public:
     virtual std::optional<LocalDateTime> GetGdprDate() const = 0;
     virtual bool AllowChangeConsent() const = 0;
 
-    /// The source every lookup reads: the one set last, or NoConsentRecord.
+    /// The source every lookup reads: the one set last, or GdprConsentRecord.
     static const ConsentSource& Current();
     /// Keeps the reference; the source must outlive its use, and nullptr puts
-    /// NoConsentRecord back. Main thread only.
+    /// GdprConsentRecord back. Main thread only.
     static void SetCurrent(const ConsentSource* source);
 };
 
-/// The build has no consent record yet: nothing is stored and nothing can be
-/// changed, so the catalogue shows the "not agreed" state and no change link.
-/// The consent record replaces it through SetCurrent once it exists.
-class NoConsentRecord : public ConsentSource {
+/// The consent record of the preference store (Gdpr), as the catalogue shows it.
+class GdprConsentRecord : public ConsentSource {
 public:
-    GdprStatus GetGdprStatus() const override { return GdprStatus::Unknown; }
-    std::optional<LocalDateTime> GetGdprDate() const override { return std::nullopt; }
-    bool AllowChangeConsent() const override { return false; }
+    GdprStatus GetGdprStatus() const override;
+    std::optional<LocalDateTime> GetGdprDate() const override;
+    bool AllowChangeConsent() const override;
 };

@@ -1,10 +1,10 @@
 // Filling and retiring the language list.
 #include "texts/language_group_controller.h"
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/ui_toggle_group.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_toggle_group.h"
 #include "shell/zorvik_app.h"
 #include "texts/text_provider.h"
 
@@ -12,7 +12,7 @@ std::string LanguageGroupController::GetLanguageLabel(ZorvikLanguage language) c
     return TextProvider::GetLanguageName(language);
 }
 
-void LanguageGroupController::FillLanguageList(std::function<void()> onChangeLanguage) {
+void LanguageGroupController::FillLanguageList(const std::function<void()>& onChangeLanguage) {
     if (!toggleGroup) engine::Log::Error("LanguageGroupController: toggleGroup is null");
     for (const auto& [code, language] : ZorvikApp::GetAvailableLanguages()) {
         engine::SceneObject* row = GetWorld().Instantiate(languageToggleTemplate, &Object());

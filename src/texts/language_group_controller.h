@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_refs.h"
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
+#include "engine/core/asset_refs.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_toggle_group.h"
 #include "shell/zorvik_language.h"
-#include "engine/ui_toggle_group.h"
 #include "texts/language_toggle_controller.h"
 
 class LanguageGroupController : public engine::Component {
@@ -23,15 +23,13 @@ public:
     /// Builds one row under this object for each offered language, each
     /// calling `onChangeLanguage` after a choice. A template without a
     /// LanguageToggleController is logged and left out.
-    void FillLanguageList(std::function<void()> onChangeLanguage);
+    void FillLanguageList(const std::function<void()>& onChangeLanguage);
     /// Makes every row inert, so toggles changing while the scene goes change
     /// no language; the screen calls it before it leaves.
     void OnBeforeLoadScene();
 
     /// The rows in order; a destroyed row reads as nullptr.
-    const std::vector<engine::Handle<LanguageToggleController>>& ToggleControllers() const {
-        return toggleControllers;
-    }
+    const std::vector<engine::Handle<LanguageToggleController>>& ToggleControllers() const { return toggleControllers; }
 
     static void Describe(engine::TypeBuilder<LanguageGroupController>& type) {
         type.Field("toggleGroup", &LanguageGroupController::toggleGroup)

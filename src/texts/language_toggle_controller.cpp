@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/ui_button.h"
-#include "engine/ui_text.h"
-#include "engine/ui_toggle.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
 #include "shell/zorvik_app.h"
 #include "shell/zorvik_language_tools.h"
 #include "texts/text_provider.h"

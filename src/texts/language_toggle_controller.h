@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/handle.h"
-#include "engine/ui_button.h"
-#include "engine/ui_text.h"
-#include "engine/ui_toggle.h"
-#include "engine/ui_toggle_group.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
+#include "engine/ui/ui_toggle_group.h"
 #include "shell/zorvik_language.h"
 
 class LanguageToggleController : public engine::Component {

@@ -12,7 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/world.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/world.h"
 #include "shell/shell_settings.h"
 #include "shell/zorvik_language_tools.h"
 
@@ -92,9 +93,9 @@ std::string ParseTemplate(std::string_view text, Template& out) {
         const std::string placeholder = "\"{" + std::string(inside) + "}\"";
 
         static const std::map<std::string_view, PieceKind> BARE{{"AppName", PieceKind::AppName},
-                                                               {"StoreName", PieceKind::StoreName},
-                                                               {"Version", PieceKind::Version},
-                                                               {"Year", PieceKind::Year}};
+                                                                {"StoreName", PieceKind::StoreName},
+                                                                {"Version", PieceKind::Version},
+                                                                {"Year", PieceKind::Year}};
         static const std::map<std::string_view, PieceKind> WITH_ARGUMENT{
             {"Text", PieceKind::Text}, {"Link", PieceKind::Link}, {"LinkText", PieceKind::LinkText}};
         if (auto bare = BARE.find(name); bare != BARE.end()) {
@@ -195,8 +196,9 @@ public:
         TextCatalogue::Row out;
         if (auto kind = row.find(KIND_KEY); kind != row.end()) {
             if (syntax == TextCatalogue::Syntax::Plain || *kind != "consent") {
-                Error(pointer + "/kind", rowName + ": unknown kind " + kind->dump() +
-                                             (syntax == TextCatalogue::Syntax::Plain ? "" : " (the only kind is \"consent\")"));
+                Error(pointer + "/kind",
+                      rowName + ": unknown kind " + kind->dump() +
+                          (syntax == TextCatalogue::Syntax::Plain ? "" : " (the only kind is \"consent\")"));
                 return std::nullopt;
             }
             out.kind = TextCatalogue::RowKind::Consent;
@@ -262,11 +264,9 @@ TextCatalogue::LoadResult TextCatalogue::Parse(const std::string& contents, cons
     Reader reader(file, syntax);
     Json data;
     try {
-        data = Json::parse(contents);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (size_t end = what.find("] "); end != std::string::npos) what = what.substr(end + 2);
-        reader.Error("", "not valid JSON: " + what);
+        data = engine::SceneLoader::ParseJson(contents, file);
+    } catch (const engine::DataError& e) {
+        reader.Error(e.Pointer(), e.Message());
         return {catalogue, std::move(reader.errors)};
     }
     if (!data.is_object() || !data.contains("rows") || !data["rows"].is_array()) {
@@ -341,14 +341,20 @@ TextCatalogue::LoadResult TextCatalogue::Parse(const std::string& contents, cons
 
 TextCatalogue::LoadResult TextCatalogue::LoadAsset(const std::string& relativePath, Syntax syntax) {
     engine::World* world = engine::World::CurrentOrNull();
-    std::string path = world != nullptr ? world->ResolveAsset(relativePath) : std::string();
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        LoadResult result{std::make_shared<TextCatalogue>(), {}};
-        result.errors.emplace_back(relativePath, "", world == nullptr ? "no world to read it from" : "cannot open");
+    LoadResult result{std::make_shared<TextCatalogue>(), {}};
+    if (world == nullptr) {
+        result.errors.emplace_back(relativePath, "", "no world to read it from");
         return result;
     }
-    std::stringstream contents;
-    contents << in.rdbuf();
-    return Parse(contents.str(), relativePath, syntax);
+    // Not found in any asset folder: the first one is where it belongs, and
+    // trying it gives the system's reason (a missing file, a folder that refuses).
+    std::string path = world->ResolveAsset(relativePath);
+    if (path.empty()) path = world->AssetDir() + "/" + relativePath;
+    std::string contents;
+    std::string problem;
+    if (!engine::SceneLoader::ReadWholeFile(path, contents, problem)) {
+        result.errors.emplace_back(relativePath, "", problem);
+        return result;
+    }
+    return Parse(contents, relativePath, syntax);
 }

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data_error.h"
+#include "engine/core/data_error.h"
 #include "shell/zorvik_language.h"
 
 class TextCatalogue {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "shell/zorvik_app.h"
 #include "texts/consent_source.h"
 
@@ -55,8 +55,8 @@ std::string FillConsent(const std::vector<TextCatalogue::Template>& parts, const
     std::string out = Fill(parts[sentence], app);
     if (auto date = consent.GetGdprDate(); date && status != ConsentSource::GdprStatus::Unknown) {
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d", date->year, date->month, date->day,
-                      date->hour, date->minute);
+        std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d", date->year, date->month, date->day, date->hour,
+                      date->minute);
         out += buffer;
         out += '\n';
     }
@@ -65,11 +65,10 @@ std::string FillConsent(const std::vector<TextCatalogue::Template>& parts, const
 }
 
 constexpr std::array<std::string_view, TextCatalogue::LANGUAGE_COUNT> LANGUAGE_NAMES{
-    "বাংলা",      "Български", "Català",     "中文（简体）", "中文（正體）",     "Hrvatski", "Čeština",
-    "Nederlands", "English",   "Français",   "Deutsch",      "Ελληνική",         "हिन्दी",    "Magyar",
-    "Bahasa Indonesia",        "Italiano",   "日本語",       "한국어",           "English",  "Norsk",
-    "Polski",     "Português", "Română",     "Русский",      "Srpski",           "Slovenčina",
-    "Español",    "ไทย",       "Türkçe",     "Українська",   "English",
+    "বাংলা",   "Български",  "Català",  "中文（简体）", "中文（正體）", "Hrvatski",   "Čeština",          "Nederlands",
+    "English", "Français",   "Deutsch", "Ελληνική",     "हिन्दी",        "Magyar",     "Bahasa Indonesia", "Italiano",
+    "日本語",  "한국어",     "English", "Norsk",        "Polski",       "Português",  "Română",           "Русский",
+    "Srpski",  "Slovenčina", "Español", "ไทย",          "Türkçe",       "Українська", "English",
 };
 
 }  // namespace
@@ -107,7 +106,8 @@ const std::string& TextProvider::StoreName() {
 }
 
 std::vector<engine::DataError> TextProvider::LoadCatalogue() {
-    TextCatalogue::LoadResult result = TextCatalogue::LoadAsset(std::string(CATALOGUE_FILE), TextCatalogue::Syntax::Templates);
+    TextCatalogue::LoadResult result =
+        TextCatalogue::LoadAsset(std::string(CATALOGUE_FILE), TextCatalogue::Syntax::Templates);
     for (const engine::DataError& e : result.errors) engine::Log::Error(e.what());
     Loaded() = std::move(result.catalogue);
     return std::move(result.errors);

@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/component_registry.h"
-#include "engine/data_error.h"
-#include "engine/handle.h"
-#include "engine/ui_text.h"
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/data_error.h"
+#include "engine/core/handle.h"
+#include "engine/ui/ui_text.h"
+#include "shell/about_block.h"
 #include "shell/shell_settings.h"
 #include "shell/zorvik_language.h"
 #include "texts/text_catalogue.h"
@@ -40,6 +41,30 @@ public:
     static std::string GetLanguageName(ZorvikLanguage language);
     /// The store the app is sold in; fixed for the process.
     static const std::string& StoreName();
+
+    // The about screen's blocks and licence texts (licence_texts.cpp).
+    /// The fonts' copyright lines, as their name tables and assets/fonts/README.md state them.
+    static constexpr std::string_view OPEN_SANS_COPYRIGHT = "Digitized data copyright © 2010-2011, Google Corporation.";
+    static constexpr std::string_view SARABUN_COPYRIGHT =
+        "Copyright 2018 The Sarabun Project Authors (https://github.com/cadsondemak/Sarabun)";
+    /// The shell's standard list in the current language: copyright, `thanks`
+    /// when not "", the fault report, the copy-log block while the debug log
+    /// is on, "this app uses", the Open Sans and Sarabun fonts with their
+    /// licences, `extraBlocksContent`, warranty, conflict. `appName` is not used.
+    static std::vector<AboutBlock> GetAboutBlocks(const std::string& appName, const std::string& thanks,
+                                                  const std::vector<AboutBlock>& extraBlocksContent = {});
+    /// The Apache License 2.0 terms, then `copyright` and the notice for
+    /// applying the licence to a work. The licence requires the work's real
+    /// copyright line, so there is no placeholder default.
+    static std::string GetApache20LicenseText(const std::string& copyright);
+    /// `copyright`, then the SIL Open Font License 1.1 with its preamble.
+    static std::string GetOpenFontLicenseText(const std::string& copyright);
+    /// `title`, `copyright`, then the MIT licence's three paragraphs.
+    static std::string GetMitLicenseText(const std::string& title, const std::string& copyright);
+    /// `title`, `copyright`, then the 2-clause BSD licence.
+    static std::string GetBSDLicenseText(const std::string& title, const std::string& copyright);
+    /// The view-details link that ends a block with a licence.
+    static std::string ViewDetailsLink();
 
     /// Reads the general catalogue from the current world's asset folders and
     /// keeps it for the process, logging every fault (file, place, row). Runs

@@ -1,6 +1,6 @@
 #include "texts/texts_components.h"
 
-#include "engine/component_registry.h"
+#include "engine/core/component_registry.h"
 #include "texts/language_group_controller.h"
 #include "texts/language_toggle_controller.h"
 #include "texts/text_provider.h"

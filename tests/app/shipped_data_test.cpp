@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "app/modules.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/corsavo_app.h"
+#include "game/scenes.h"
+#include "game/tools.h"
+#include "shell/zorvik_app.h"
 
 namespace {
 
@@ -39,7 +43,27 @@ TEST_P(ShippedScene, LoadsAndRunsWithoutErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedScene, testing::ValuesIn(Names("scenes")),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& paramInfo) { return paramInfo.param; });
+
+// Every name the code can ask a scene load for ships, so each one loads above.
+TEST(ShippedScenes, IncludeEveryNameTheCodeCanRequest) {
+    std::vector<std::string> requested = {std::string(ZorvikApp::START_SCENE_NAME),
+                                          std::string(ZorvikApp::GDPR_SCENE_NAME),
+                                          std::string(ZorvikApp::FEEDBACK_SCENE_NAME),
+                                          std::string(ZorvikApp::APPS_SCENE_NAME),
+                                          std::string(ZorvikApp::ABOUT_SCENE_NAME),
+                                          Scenes::START,
+                                          Scenes::ABOUT,
+                                          Scenes::SETTINGS};
+    for (int i = 0; i < CorsavoApp::NUM_LEVELS; ++i) requested.push_back(Tools::LevelSceneName(i));
+    engine::World world;
+    RegisterAllComponents(world.Registry());
+    ASSERT_FALSE(world.LoadSceneNow("Start"));
+    requested.push_back(ZorvikApp::Instance()->GetSceneToReturnFromAbout());
+    const std::vector<std::string> shipped = Names("scenes");
+    for (const std::string& name : requested)
+        EXPECT_TRUE(std::binary_search(shipped.begin(), shipped.end(), name)) << name << " does not ship";
+}
 
 class ShippedTemplate : public testing::TestWithParam<std::string> {};
 
@@ -52,6 +76,6 @@ TEST_P(ShippedTemplate, Instantiates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedTemplate, testing::ValuesIn(Names("templates")),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& paramInfo) { return paramInfo.param; });
 
 }  // namespace

@@ -7,14 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_components.h"
-#include "engine/audio_system.h"
-#include "engine/log.h"
-#include "engine/pref_store.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/ui/ui_event_system.h"
 #include "game/corsavo_app.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
 #include "platform/platform_components.h"
 #include "platform/zorvik_toast.h"
+#include "screens/screens_components.h"
 #include "shell/click_corrector.h"
 #include "shell/shell_test_support.h"
 #include "shell/zorvik_first_scene_checker.h"
@@ -29,10 +31,11 @@ protected:
         ::RegisterAudioComponents(shell.world.Registry());
         ::RegisterTextsComponents(shell.world.Registry());
         ::RegisterPlatformComponents(shell.world.Registry());
+        ::RegisterScreensComponents(shell.world.Registry());
         ::RegisterGameComponents(shell.world.Registry());
         InstallAudioHandOver();
         shell.world.AddSystem(audio);
-        shell.world.GetPlatform().SetDpi(420);
+        shell.world.GetHost().SetDpi(420);
         ASSERT_FALSE(shell.world.LoadSceneNow("Start").has_value());
         app = CorsavoApp::Instance();
         ASSERT_NE(app, nullptr);
@@ -98,7 +101,8 @@ TEST_F(ShippedStart, GoesThroughTheSettingsToAboutAndHomeWithoutFadesAndKeepsOne
     ASSERT_EQ(shell.world.ActiveSceneName(), "About");
     EXPECT_EQ(Canvas()->FindChild("FadeIn"), nullptr);
     EXPECT_FALSE(shell.world.FindFirst<InterfaceScene>()->IsInterfaceStart());
-    EXPECT_NE(Canvas()->FindChild("SafeAreaPanel/Panel/Note"), nullptr) << "says that the real screen comes later";
+    EXPECT_NE(Canvas()->FindChild("SafeAreaPanel/Panel/Margin/List/Content/AboutBlock"), nullptr)
+        << "the blocks are listed";
 
     shell.PressBack();
     EXPECT_FALSE(app->IsFading()) << "the game lists no faded transitions";

@@ -11,8 +11,8 @@
 
 #include "audio/audio_components.h"
 #include "audio/zorvik_audio_manager.h"
-#include "engine/audio_clip.h"
-#include "engine/audio_system.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
 #include "shell/shell_test_support.h"
 
 class TestAudioManager : public ZorvikAudioManager {
@@ -55,7 +55,8 @@ public:
 
     /// Loads a first scene with the app and a manager, plus `more` objects, and runs its first frame.
     void Start(int channels, bool music = true, const std::string& appType = "ShellTestApp",
-               nlohmann::json more = nlohmann::json::array()) {
+               // By value: a braced list of objects given here must become an array, not a copy of its one element.
+               nlohmann::json more = nlohmann::json::array()) {  // NOLINT(performance-unnecessary-value-param)
         nlohmann::json objects = nlohmann::json::array(
             {ObjectJson("App", {{{"type", appType}, {"hasBackgroundMusic", music}}}),
              ObjectJson("Audio", {{{"type", "TestAudioManager"}, {"numCommonAudioChannels", channels}}})});

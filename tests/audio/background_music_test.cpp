@@ -1,6 +1,8 @@
 // The music's state machine: a request fades in from silence, a new request
 // fades the old piece out from wherever its volume is, stopping drops what
 // waits, the sound switch gates requests, and frozen game time freezes fades.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
@@ -20,7 +22,7 @@ protected:
     State MusicState() const { return w.manager->MusicState(); }
     /// Frames of 1/60 s: a fade-in overshoots its volume by up to one frame's change.
     void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) w.Step(1.0 / 60);
+        for (long i = 0; i < std::lround(seconds * 60); ++i) w.Step(1.0 / 60);
     }
 
     AudioWorld w;

@@ -6,7 +6,7 @@
 
 #include "audio/ambient_sound.h"
 #include "audio_test_support.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -62,8 +62,9 @@ TEST(DynamicSounds, AnExternalSoundHasNoClipUntilTheGalleryLoadsOne) {
 class AmbientSounds : public testing::Test {
 protected:
     static nlohmann::json Ambient(const std::string& name, const std::string& clip, bool loop) {
-        return ObjectJson(name, {{{"type", "AudioSource"}, {"clip", {{"asset", clip}}}, {"playOnAwake", true}},
-                                 {{"type", "AmbientSound"}, {"audioSource", {{"ref", name}}}, {"id", name}, {"loop", loop}}});
+        return ObjectJson(name,
+                          {{{"type", "AudioSource"}, {"clip", {{"asset", clip}}}, {"playOnAwake", true}},
+                           {{"type", "AmbientSound"}, {"audioSource", {{"ref", name}}}, {"id", name}, {"loop", loop}}});
     }
     void SetUp() override {
         w.Start(2, true, "AmbientApp",

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_support.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace {
 

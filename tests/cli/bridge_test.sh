@@ -2,13 +2,8 @@
 # The language a first start stores in different locales, stored codes read
 # back at the next start, a toast drawn over the first screen, and text put on
 # the system clipboard, each run as a player would with a fresh data folder.
-set -u
+source "$(dirname "$0")/lib.sh"
 corsavo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The stored language after one start in LOCALE with the extra flags; a fresh data folder each time.
 language_after_start() {  # locale flags...
     local locale=$1 data
@@ -35,6 +30,9 @@ expect_language zhHant zh_TW.UTF-8
 expect_language en lv_LV.UTF-8
 expect_language en C
 expect_language es sv_SE.UTF-8 --system-language Spanish
+expect_language ja sv_SE.UTF-8 --system-language ja
+expect_language hi es_ES.UTF-8 --system-language Hindi
+expect_language hi es_ES.UTF-8 --system-language hi
 # A stored code is read as it is and written back in its current form.
 expect_language zhHans es_ES.UTF-8 --pref settings/language=zh
 expect_language en es_ES.UTF-8 --pref settings/language=ES

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # The corsavo command line, run as a player or developer would: counters across
 # runs, the preference listing, a damaged store, a broken scene, bad flags.
-set -u
+source "$(dirname "$0")/lib.sh"
 corsavo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect_code() {  # expected-code description command...
     local want=$1 what=$2; shift 2
     "$@" >"$work/out" 2>"$work/err"
@@ -21,6 +17,8 @@ expect_line() {  # file pattern description
 data=$work/data
 version=$("$corsavo" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1; "$corsavo" --prefs --data-dir "$data" | sed -n 's/^misc\/version = "\(.*\)" (string)$/\1/p')
 [ -n "$version" ] || fail "no misc/version after a run"
+# --version names the version the app runs as (the About screen's).
+[ "$("$corsavo" --version)" = "corsavo $version" ] || fail "--version is not \"corsavo $version\""
 rm -rf "$data"
 
 # First and second start.
@@ -74,6 +72,8 @@ expect_line "$work/err" 'unknown option "--headles"' "unknown flag message"
 expect_line "$work/err" '^usage: corsavo' "usage shown"
 expect_code 2 "bad frames" "$corsavo" --headless --frames ten
 expect_line "$work/err" '\-\-frames: "ten" is not a number of frames' "bad frames message"
+[ "$(wc -l <"$work/err")" -eq 1 ] || { fail "a bad value prints more than its one line:"; cat "$work/err"; }
+expect_line "$work/err" '\(see --help\)$' "a bad value points to --help"
 expect_code 2 "bad pref-int" "$corsavo" --headless --pref-int a=1.5
 expect_line "$work/err" '\-\-pref-int: "a=1.5"' "bad pref-int message"
 expect_code 2 "bad language" "$corsavo" --headless --system-language Klingon
@@ -81,7 +81,7 @@ expect_line "$work/err" '\-\-system-language: "Klingon" is not one of' "bad lang
 expect_code 2 "bad taps" "$corsavo" --headless --taps 1.5,x
 expect_line "$work/err" '\-\-taps: "x" is not a time in seconds' "bad taps message"
 expect_code 2 "taps out of order" "$corsavo" --headless --taps 2,1
-expect_line "$work/err" '\-\-taps: "1" is not a time in seconds \(0 or more, in increasing order\)' "taps order message"
+expect_line "$work/err" '\-\-taps: "1" is not a time in seconds \(0 to 3600, each later than the one before\)' "taps order message"
 expect_code 2 "bad size" "$corsavo" --headless --size 12x
 expect_line "$work/err" '\-\-size: "12x" is not WIDTHxHEIGHT' "bad size message"
 expect_code 0 "help" "$corsavo" --help
@@ -114,6 +114,15 @@ rm "$broken/texts/catalogue.json"
 expect_code 1 "missing catalogue" "$corsavo" --text SettingsTitle --assets "$broken"
 expect_line "$work/err" 'texts/catalogue.json: cannot open' "missing catalogue message"
 
+# A key or value with a newline or bytes that are not UTF-8 stays on one line of --prefs.
+prefs_data=$work/prefs-data
+expect_code 0 "odd keys" "$corsavo" --prefs --data-dir "$prefs_data" --pref $'a\nforged=1' \
+    --pref-int $'b\x01\xff=2' --pref $'c=line\nnext\xfe'
+[ "$(wc -l <"$work/out")" -eq 3 ] || { fail "odd keys: not one line each"; cat "$work/out"; }
+expect_line "$work/out" '^a\\nforged = "1" \(string\)$' "newline in a key escaped"
+expect_line "$work/out" '^b\\x01\\xff = 2 \(int\)$' "control and non-UTF-8 bytes in a key escaped"
+expect_line "$work/out" '^c = "line\\nnext.*" \(string\)$' "newline in a value escaped"
+
 # A data folder that cannot be made, and a screenshot that cannot be written.
 touch "$work/file"
 expect_code 1 "unusable data folder" "$corsavo" --headless --frames 1 --data-dir "$work/file/data"
@@ -121,6 +130,10 @@ expect_line "$work/err" 'cannot use ".*file/data" as the data folder' "unusable 
 expect_code 1 "unwritable screenshot" "$corsavo" --headless --frames 2 --data-dir "$data" --screenshot "$work/no/such/folder/shot.png"
 expect_line "$work/err" 'screenshot .*shot.png' "unwritable screenshot message"
 expect_code 2 "screenshot without frames" "$corsavo" --headless --frames 0 --screenshot "$work/x.png"
+if [ -c /dev/full ]; then
+    expect_code 1 "screenshot on a full disk" "$corsavo" --headless --frames 2 --data-dir "$data" --screenshot /dev/full
+    expect_line "$work/err" 'screenshot /dev/full: No space left on device' "full disk screenshot message"
+fi
 
 # Headless and in a real window (under Xvfb) the same frame is written at the window's size.
 expect_code 0 "headless screenshot" "$corsavo" --headless --frames 5 --data-dir "$data" --screenshot "$work/headless.png"

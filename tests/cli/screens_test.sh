@@ -4,14 +4,10 @@
 # (with and without the next level's scene shipping), a level cleared through
 # real play and back home, the sound switched off, the languages, and the back
 # key on both screens. Clicks and keys come from --click and --keys.
-set -u
+source "$(dirname "$0")/lib.sh"
 corsavo=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 run() {  # description command...: expects exit 0
     local what=$1; shift
     "$@" >"$work/out" 2>"$work/err"
@@ -126,12 +122,12 @@ hasnt 'play ' "start with sound off"
 # The settings show the stored setting; the about button leaves them too.
 run "settings with sound off" start --frames 40 --data-dir "$quiet" --click "$panel/Settings@5" \
     --click "$panel/Panel/Sound@15" --click "$panel/About@25"
-has "^Text $panel/Panel/Note " "about screen"
+has "^Text $panel/Panel/Margin/List/Content/AboutBlock " "about screen"
 "$corsavo" --prefs --data-dir "$quiet" >"$work/out"
 has '^settings/sound = "yes" \(string\)$' "sound back on, applied by the about button"
 
 # Español on the settings screen: every label changes at once, and the about
-# screen's note and back button lead back to the settings.
+# screen's back button leads back to the settings.
 spanish=$(fresh)
 run "Español" start --frames 20 --data-dir "$spanish" --click "$panel/Settings@5" \
     --click "$panel/Panel/LanguageList/LanguageToggle[1]@12"
@@ -147,10 +143,41 @@ has "^Text $panel/Title \"Configuración\"$" "about's back button returns to the
 "$corsavo" --prefs --data-dir "$spanish" >"$work/out"
 has '^settings/language = "es" \(string\)$' "Español stored"
 
+# A Japanese system: the game offers no Japanese, so no row is on; tapping
+# English (the first row) chooses it and stores it.
+japanese=$(fresh)
+run "Japanese system" start --frames 12 --data-dir "$japanese" --system-language Japanese --scene Settings
+[ "$(count "^Toggle $panel/Panel/LanguageList/LanguageToggle off$")" -eq 2 ] || fail "Japanese system: a row is on"
+run "Japanese system, English tapped" start --frames 12 --data-dir "$japanese" --scene Settings \
+    --click "$panel/Panel/LanguageList/LanguageToggle/Label[0]@6"
+grep -A1 "^Toggle $panel/Panel/LanguageList/LanguageToggle on$" "$work/out" | grep -q 'Label "English"$' ||
+    { fail "Japanese system: English is not the row on after the tap"; cat "$work/out"; }
+"$corsavo" --prefs --data-dir "$japanese" >"$work/out"
+has '^settings/language = "en" \(string\)$' "English stored after a Japanese system"
+
+# A level whose tutorial has not been seen runs to its end unattended: the
+# report presses the tutorial's button, and the tutorial counts as seen.
+tutorial=$(fresh)
+timeout 60 "$corsavo" --headless --data-dir "$tutorial" --scene Level001 --level-report >"$work/out" 2>"$work/err" ||
+    fail "Level001 with its tutorial: no end (exit $?)"
+has '^Level001: (GameOver|LevelClear) in [0-9]+ ms' "Level001 with its tutorial ends"
+"$corsavo" --prefs --data-dir "$tutorial" >"$work/out"
+has '^settings/tutorialseen/001 = "yes"' "Level001's tutorial seen"
+
 # The back key on the start screen quits: the run has no frame limit.
 timeout 30 "$corsavo" --headless --data-dir "$(fresh)" --keys escape@10 >"$work/out" 2>"$work/err"
 code=$?
 [ "$code" -eq 0 ] || { fail "back key on the start screen: exit $code, wanted 0"; cat "$work/err"; }
+
+# A broken level chosen from the start screen: the player is back on the start
+# screen with a toast, the fault is on stderr with its file, and the app goes on.
+broken="$work/broken"
+assets_with "$broken" 0
+head -c 3000 "$here/../../assets/scenes/Level000.json" >"$broken/scenes/Level000.json"
+run "broken level" start --assets "$broken" --data-dir "$(fresh)" --frames 150 --click "$panel/Play@3"
+grep -q -E '^corsavo: error: scenes/Level000.json: not valid JSON' "$work/err" || { fail "broken level message"; cat "$work/err"; }
+has "^Button $panel/Play interactable$" "back on the start screen"
+has '^Text Toast/Toast/Panel/Message "Invalid format"$' "broken level toast"
 
 # The new flags' bad values name the flag and the value.
 bad() {  # code pattern flags...

@@ -2,9 +2,9 @@
 // reached through the application object as a running game reaches them.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/engine_components.h"
-#include "engine/log.h"
-#include "engine/world.h"
 #include "game/app_text_provider.h"
 #include "shell/shell_components.h"
 #include "shell/shell_test_app.h"
@@ -22,7 +22,8 @@ protected:
         engine::RegisterEngineComponents(world.Registry());
         RegisterShellComponents(world.Registry());
         auto error = world.LoadSceneFromJson(
-            "Start", {{"objects", {{{"name", "App"}, {"components", {{{"type", "ShellTestApp"}}}}}}}}, "scenes/Start.json");
+            "Start", {{"objects", {{{"name", "App"}, {"components", {{{"type", "ShellTestApp"}}}}}}}},
+            "scenes/Start.json");
         EXPECT_FALSE(error) << *error;
         world.Step(1.0 / 60);
     }
@@ -38,7 +39,8 @@ TEST_F(GameTextsTest, SpanishOrEnglishAndNothingForOtherIds) {
     EXPECT_EQ(AppTextProvider::GetAppSpecificText("Win"), "¡Nivel superado!");
     EXPECT_EQ(AppTextProvider::GetAppSpecificText("TutorialHommingCannon"),
               "¡Cuidado! ¡Estos cañones te apuntan directamente a ti!");
-    for (Language other : {Language::English, Language::French, Language::Catalan, Language::Latvian, Language::Unknown}) {
+    for (Language other :
+         {Language::English, Language::French, Language::Catalan, Language::Latvian, Language::Unknown}) {
         SetLanguage(other);
         EXPECT_EQ(AppTextProvider::GetAppSpecificText("Win"), "Stage clear!") << static_cast<int>(other);
     }
@@ -65,7 +67,7 @@ TEST_F(GameTextsTest, TheShippedFileReadsCleanlyWithBothLanguagesInEveryRow) {
     engine::LogCapture log;
     EXPECT_TRUE(AppTextProvider::LoadTexts().empty());
     const TextCatalogue& texts = AppTextProvider::Texts();
-    EXPECT_EQ(texts.Ids().size(), 13u);
+    EXPECT_EQ(texts.Ids().size(), 12u);
     for (const std::string& id : texts.Ids()) {
         if (id == "AboutThanks" || id == "AppName") continue;  // the same in both
         EXPECT_TRUE(texts.Find(id)->HasOwnText(Language::Spanish)) << id;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics_world.h"
+#include "engine/physics/physics_world.h"
 #include "game/angles.h"
 #include "game/bullet.h"
 #include "game/cannon.h"
@@ -29,8 +29,7 @@ protected:
         nlohmann::json cannon = {{"name", "Cannon"}, {"template", templ}, {"components", {fields}}};
         if (inverted) cannon["scale"] = {-1, 1, 1};
         shell.Load("Level", {{"objects",
-                              {{{"name", "Boat"}, {"tag", "Player"}, {"position", {target.x, target.y, 0}}},
-                               cannon}}});
+                              {{{"name", "Boat"}, {"tag", "Player"}, {"position", {target.x, target.y, 0}}}, cannon}}});
         Cannon& c = *shell.world.FindFirst<Cannon>();
         shell.Frames(1);
         c.OnResume();
@@ -62,8 +61,9 @@ protected:
 };
 
 TEST_F(CannonTest, ABurstOfThreeFiresHalfASecondApartAfterTheFirstTenth) {
-    Cannon& cannon = Place("CannonSweepSingle", {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BurstCount", 3},
-                                                  {"CoolDownTime", 10}, {"BulletSpeed", 0}});
+    Cannon& cannon = Place(
+        "CannonSweepSingle",
+        {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BurstCount", 3}, {"CoolDownTime", 10}, {"BulletSpeed", 0}});
     shell.Frames(2);  // ready
     ASSERT_EQ(cannon.State(), Cannon::CannonState::Prepared);
     cannon.SetPlayerInRange(true);
@@ -126,8 +126,9 @@ TEST_F(CannonTest, ASweepingCannonTurnsBetweenTheEndsOfItsRange) {
 }
 
 TEST_F(CannonTest, ASeventhBulletGrowsThePoolAndFreedBulletsAreReusedOldestFirst) {
-    Cannon& cannon = Place("CannonSweepSingle", {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BurstCount", 7},
-                                                  {"CoolDownTime", 0.5}, {"BulletSpeed", 0}});
+    Cannon& cannon = Place(
+        "CannonSweepSingle",
+        {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BurstCount", 7}, {"CoolDownTime", 0.5}, {"BulletSpeed", 0}});
     ASSERT_EQ(cannon.BulletsPool().Count(), 6u);
     engine::SceneObject* first = cannon.BulletsPool().At(0);
     cannon.SetPlayerInRange(true);
@@ -146,8 +147,8 @@ TEST_F(CannonTest, ASeventhBulletGrowsThePoolAndFreedBulletsAreReusedOldestFirst
 }
 
 TEST_F(CannonTest, ABurstOfZeroFiresNothingButStillCoolsDown) {
-    Cannon& cannon = Place("CannonSweepSingle", {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BurstCount", 0},
-                                                  {"CoolDownTime", 5}});
+    Cannon& cannon = Place("CannonSweepSingle",
+                           {{"AngularSpeed", 0}, {"InitialWaitTime", 0}, {"BurstCount", 0}, {"CoolDownTime", 5}});
     shell.Frames(2);
     cannon.SetPlayerInRange(true);
     EXPECT_TRUE(FireTimes(cannon, 1.0).empty());

@@ -26,9 +26,10 @@ TEST(CorsavoAppFeatures, TheGamesSetUpMakesItTheAppsFeatureSet) {
     InstallPlatformHandOvers();
     std::unique_ptr<AppFeatures> features = ZorvikTools::CreateSpecificAppFeatures();
     ASSERT_NE(features, nullptr);
-    EXPECT_EQ(typeid(*features), typeid(CorsavoAppFeatures));
+    const AppFeatures& made = *features;
+    EXPECT_EQ(typeid(made), typeid(CorsavoAppFeatures));
 
-    shell.world.GetPlatform().SetSystemLanguage(engine::SystemLanguage::Spanish);
+    shell.world.GetHost().SetSystemLanguage(engine::SystemLanguage::Spanish);
     shell.Load("Start", {{"objects", {AppObject()}}});
     shell.Frames(1);
     EXPECT_THAT(ZorvikApp::GetAvailableLanguages(),

@@ -3,10 +3,11 @@
 // first scene leaving the running object and its records alone.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/pref_store.h"
+#include "engine/core/pref_store.h"
 #include "game/corsavo_app.h"
 #include "game/game_test_support.h"
 #include "shell/shell_test_app.h"
@@ -53,12 +54,21 @@ TEST_F(CorsavoAppTest, AnswersTheShellForTheGame) {
     EXPECT_FALSE(app.ShouldMakeVideoSimulations());
 }
 
-TEST_F(CorsavoAppTest, TheAboutListHasTheGamesFontBlock) {
+TEST_F(CorsavoAppTest, TheAboutListIsTheShellsWithTheLuckiestGuyBlockAndItsOwnCopyright) {
     CorsavoApp& app = game.StartApp();
     const std::vector<AboutBlock> blocks = app.GetAppAboutBlocks();
-    ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0].Text, "· Luckiest Guy font");
-    EXPECT_EQ(blocks[0].Url, "");
+    // No thanks and the debug log off: copyright, help, "uses", three fonts, warranty, conflict.
+    ASSERT_EQ(blocks.size(), 8u);
+    EXPECT_TRUE(blocks[0].Text.starts_with("Corsavo ")) << blocks[0].Text;
+    EXPECT_EQ(blocks[5].Text, "· Luckiest Guy font - <color=aqua>(view details)</color>");
+    EXPECT_EQ(blocks[5].Url, "");
+    const std::string& licence = blocks[5].DetailsText;
+    EXPECT_NE(licence.find("END OF TERMS AND CONDITIONS"), std::string::npos);
+    EXPECT_NE(
+        licence.find("\n\nCopyright (c) 2010 by Brian J. Bonislawsky DBA Astigmatic (AOETI). All rights reserved.\n\n"),
+        std::string::npos);
+    EXPECT_EQ(licence.find("[yyyy]"), std::string::npos) << "the placeholder of the licence's appendix";
+    EXPECT_EQ(blocks[7].Text, "") << "the English conflict sentence is empty";
 }
 
 TEST_F(CorsavoAppTest, GivesTheCatalogueTheGamesOwnTextsInEnglishOrSpanish) {

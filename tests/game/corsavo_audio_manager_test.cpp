@@ -1,14 +1,15 @@
 // The game's sound set: what the first scene's manager registers, in which
 // order and how, the volumes of the static play operations, and the sound
 // switch, played against the headless audio trace.
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "audio/audio_components.h"
-#include "engine/audio_system.h"
-#include "engine/log.h"
-#include "engine/pref_store.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/game_components.h"
 #include "shell/shell_test_support.h"
@@ -47,7 +48,7 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
     void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) shell.world.Step(1.0 / 60);
+        for (long i = 0; i < std::lround(seconds * 60); ++i) shell.world.Step(1.0 / 60);
     }
     long Frame() { return shell.world.Time().FrameCount(); }
     const engine::AudioEvent& Last() const { return audio.Trace().back(); }
@@ -167,10 +168,10 @@ TEST_F(GameSounds, AClipNotAuthoredIsNamedAndOnlyItsSoundStaysSilent) {
 TEST_F(GameSounds, AClipFileThatDoesNotExistFailsTheLoadNamingTheField) {
     nlohmann::json clips = ALL_CLIPS;
     clips["clipShot"] = {{"asset", "sounds/missing_shot.wav"}};
-    auto error = shell.world.LoadSceneFromJson(
-        "Start", {{"objects", {ManagerObject(clips)}}}, "scenes/Start.json");
+    auto error = shell.world.LoadSceneFromJson("Start", {{"objects", {ManagerObject(clips)}}}, "scenes/Start.json");
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, "scenes/Start.json: /objects/0/components/0/clipShot/asset: no asset file \"sounds/missing_shot.wav\"");
+    EXPECT_EQ(*error,
+              "scenes/Start.json: /objects/0/components/0/clipShot/asset: no asset file \"sounds/missing_shot.wav\"");
 }
 
 TEST(GameSoundsWithoutManager, StaticOperationsDoNothing) {

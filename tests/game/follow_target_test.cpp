@@ -2,7 +2,7 @@
 // the first glide, and standing still without a target or while paused.
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
+#include "engine/render/camera.h"
 #include "game/follow_target.h"
 #include "game/game_components.h"
 #include "shell/shell_test_support.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/pref_store.h"
+#include "engine/core/pref_store.h"
 #include "game/corsavo_app.h"
 #include "game/game_components.h"
 #include "shell/shell_test_support.h"

@@ -3,18 +3,18 @@
 // key, tutorials, deadly contacts and the scripted taps of the store screenshots.
 #include <gtest/gtest.h>
 
-#include "engine/collider_2d.h"
-#include "engine/log.h"
-#include "engine/sprite_renderer.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/background_sound.h"
 #include "game/bullet.h"
 #include "game/cannon.h"
-#include "game/level_time.h"
-#include "game/tools.h"
 #include "game/follow_target.h"
+#include "game/level_time.h"
 #include "game/move_on_path.h"
 #include "game/player.h"
+#include "game/tools.h"
 #include "level_test_support.h"
 
 namespace {
@@ -152,7 +152,8 @@ TEST_F(LevelPlay, TwoBulletsInOneStepKillOnceAndBothGoBackToThePool) {
     auto& elements = level.Controller()->MovingElements();
     for (engine::SceneObject* b : shots) {
         EXPECT_EQ(std::count_if(elements.begin(), elements.end(),
-                                [&](const auto& h) { return h.Get() == b->GetComponent<Bullet>(); }), 0);
+                                [&](const auto& h) { return h.Get() == b->GetComponent<Bullet>(); }),
+                  0);
     }
     EXPECT_EQ(hull.GetComponent<engine::SpriteRenderer>()->Sprite().path, "art/debris_1.svg");
     EXPECT_FALSE(level.Boat()->PathFollower()->AllowMovement);

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/pref_store.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
 #include "game/corsavo_app.h"
 #include "game/game_test_support.h"
 
@@ -188,15 +188,27 @@ std::set<int> Range(int first, int last) {
     return levels;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PlayableLevels,
-    testing::Values(UnlockCase{"nothing", {}, 0}, UnlockCase{"first", {0}, 1},
-                    UnlockCase{"gapAtFive", [] { auto s = Range(0, 4); s.insert(6); return s; }(), 5},
-                    UnlockCase{"laterLevelsWithoutTheFirst", Range(1, 23), 0},
-                    UnlockCase{"allButTheLastTwo", Range(0, 21), 22},
-                    UnlockCase{"gapJustBeforeTheLast", [] { auto s = Range(0, 21); s.insert(23); return s; }(), 22},
-                    UnlockCase{"allBeforeTheLast", Range(0, 22), 23}, UnlockCase{"all", Range(0, 23), 23}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayableLevels,
+                         testing::Values(UnlockCase{"nothing", {}, 0}, UnlockCase{"first", {0}, 1},
+                                         UnlockCase{"gapAtFive",
+                                                    [] {
+                                                        auto s = Range(0, 4);
+                                                        s.insert(6);
+                                                        return s;
+                                                    }(),
+                                                    5},
+                                         UnlockCase{"laterLevelsWithoutTheFirst", Range(1, 23), 0},
+                                         UnlockCase{"allButTheLastTwo", Range(0, 21), 22},
+                                         UnlockCase{"gapJustBeforeTheLast",
+                                                    [] {
+                                                        auto s = Range(0, 21);
+                                                        s.insert(23);
+                                                        return s;
+                                                    }(),
+                                                    22},
+                                         UnlockCase{"allBeforeTheLast", Range(0, 22), 23},
+                                         UnlockCase{"all", Range(0, 23), 23}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(LevelRecords, ATutorialCountsAsSeenOnlyForExactlyYes) {
     struct Case {

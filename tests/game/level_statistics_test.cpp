@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/pref_store.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/world.h"
 #include "game/level_statistics.h"
 #include "game/star_info.h"
 
@@ -93,10 +93,10 @@ TEST_P(StarsOfATime, AtEachThresholdAndOneMillisecondPastIt) {
     EXPECT_EQ(notClear.GetNumStars(LevelTime(c.milliseconds), c.level), c.stars);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StarsOfATime, testing::ValuesIn(ThresholdCases()), [](const auto& info) {
-    const StarCase& c = info.param;
-    return "level" + std::string(c.level < 0 ? "Minus" : "") + std::to_string(c.level < 0 ? -c.level : c.level) +
-           "_" + std::to_string(c.milliseconds) + "ms";
+INSTANTIATE_TEST_SUITE_P(Levels, StarsOfATime, testing::ValuesIn(ThresholdCases()), [](const auto& paramInfo) {
+    const StarCase& c = paramInfo.param;
+    return "level" + std::string(c.level < 0 ? "Minus" : "") + std::to_string(c.level < 0 ? -c.level : c.level) + "_" +
+           std::to_string(c.milliseconds) + "ms";
 });
 
 TEST(LevelStatistics, ARecordNeverClearedEarnsNoStarsWhenAskedToCheck) {

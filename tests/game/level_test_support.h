@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_components.h"
-#include "engine/audio_system.h"
-#include "engine/physics_world.h"
-#include "engine/render_system.h"
-#include "engine/sdl_window.h"
-#include "engine/ui_renderer.h"
-#include "engine/ui_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/offscreen_screen.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/app_text_provider.h"
 #include "game/corsavo_app.h"
 #include "game/game_components.h"
@@ -25,6 +25,7 @@
 #include "game/player_wrapper.h"
 #include "game/tap_script.h"
 #include "platform/platform_components.h"
+#include "screens/screens_components.h"
 #include "shell/shell_test_support.h"
 #include "texts/text_provider.h"
 #include "texts/texts_components.h"
@@ -39,6 +40,7 @@ public:
         ::RegisterAudioComponents(w.Registry());
         ::RegisterTextsComponents(w.Registry());
         ::RegisterPlatformComponents(w.Registry());
+        ::RegisterScreensComponents(w.Registry());
         ::RegisterGameComponents(w.Registry());
         InstallAudioHandOver();
         TextProvider::LoadCatalogue();
@@ -107,9 +109,10 @@ public:
     }
     /// How many times the trace shows `clip` (a file name such as "death.wav") starting.
     int Plays(const std::string& clipPart) {
-        return static_cast<int>(std::count_if(audio.Trace().begin(), audio.Trace().end(), [&](const engine::AudioEvent& e) {
-            return e.kind == engine::AudioEvent::Kind::Play && e.clip.find(clipPart) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(audio.Trace().begin(), audio.Trace().end(), [&](const engine::AudioEvent& e) {
+                return e.kind == engine::AudioEvent::Kind::Play && e.clip.find(clipPart) != std::string::npos;
+            }));
     }
 
     ShellWorld shell;

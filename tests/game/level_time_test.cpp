@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/pref_store.h"
-#include "engine/world.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/world.h"
 #include "game/level_time.h"
 
 namespace {
@@ -24,11 +24,11 @@ TEST_P(LevelTimeText, ShowsMinutesFromOneMinuteOnAndTheSecondsWithinTheMinute) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelTimeText,
                          testing::Values(TextCase{0, "0''"}, TextCase{999, "0''"}, TextCase{1000, "1''"},
-                                         TextCase{59999, "59''"}, TextCase{60000, "1' 0''"},
-                                         TextCase{61000, "1' 1''"}, TextCase{65432, "1' 5''"},
-                                         TextCase{119999, "1' 59''"}, TextCase{600000, "10' 0''"},
-                                         TextCase{3661000, "61' 1''"}, TextCase{-59999, "-59''"},
-                                         TextCase{-65432, "-1' -5''"}, TextCase{INT32_MAX, "35791' 23''"}));
+                                         TextCase{59999, "59''"}, TextCase{60000, "1' 0''"}, TextCase{61000, "1' 1''"},
+                                         TextCase{65432, "1' 5''"}, TextCase{119999, "1' 59''"},
+                                         TextCase{600000, "10' 0''"}, TextCase{3661000, "61' 1''"},
+                                         TextCase{-59999, "-59''"}, TextCase{-65432, "-1' -5''"},
+                                         TextCase{INT32_MAX, "35791' 23''"}));
 
 TEST(LevelTime, ComparesWithWholeSecondsAndWithOtherTimes) {
     EXPECT_TRUE(LevelTime(7000).IsBetterOrEqualThan(7));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui_text.h"
+#include "engine/ui/ui_text.h"
 #include "game/level_time.h"
 #include "level_test_support.h"
 #include "shell/zorvik_app.h"

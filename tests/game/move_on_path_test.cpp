@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/sprite_renderer.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/game_components.h"
 #include "game/move_on_path.h"
 #include "shell/shell_test_support.h"
@@ -25,19 +25,23 @@ protected:
             path.push_back({{"name", "P" + std::to_string(i)}, {"position", {2.0 * i, 0, 0}}});
             refs.push_back({{"ref", "Path/P" + std::to_string(i)}});
         }
-        nlohmann::json mover = {{"type", "MoveOnPath"}, {"pathToFollow", {{"ref", "Path"}}},
-                                {"currentWayPointId", current}, {"speed", 1.0}, {"AllowMovement", true}};
+        nlohmann::json mover = {{"type", "MoveOnPath"},
+                                {"pathToFollow", {{"ref", "Path"}}},
+                                {"currentWayPointId", current},
+                                {"speed", 1.0},
+                                {"AllowMovement", true}};
         mover.update(fields);
-        shell.Load("Level", {{"objects",
-                              {{{"name", "Path"}, {"components", {{{"type", "EditorPath"}, {"pathObjs", refs}}}},
-                                {"children", path}},
-                               {{"name", "Boat"},
-                                {"position", {2.0 * current - 1, 0, 0}},  // halfway to its target
-                                {"components", {mover}},
-                                {"children",
-                                 {{{"name", "Player"},
-                                   {"position", {0, 0.25, 0}},
-                                   {"components", {{{"type", "SpriteRenderer"}}}}}}}}}}});
+        shell.Load(
+            "Level",
+            {{"objects",
+              {{{"name", "Path"}, {"components", {{{"type", "EditorPath"}, {"pathObjs", refs}}}}, {"children", path}},
+               {{"name", "Boat"},
+                {"position", {2.0 * current - 1, 0, 0}},  // halfway to its target
+                {"components", {mover}},
+                {"children",
+                 {{{"name", "Player"},
+                   {"position", {0, 0.25, 0}},
+                   {"components", {{{"type", "SpriteRenderer"}}}}}}}}}}});
         return *shell.world.FindFirst<MoveOnPath>();
     }
     engine::SceneObject& Hull() { return *shell.world.FindRoot("Boat")->FindChild("Player"); }
@@ -60,23 +64,23 @@ class PathEndTest : public MoveOnPathTest, public testing::WithParamInterface<En
 
 TEST_P(PathEndTest, RecalcNextPointHandlesTheEnds) {
     const EndCase& c = GetParam();
-    MoveOnPath& boat = Boat(c.points, c.current, {{"MinPoint", c.minPoint}, {"Cyclic", c.cyclic}, {"forward", c.forward}});
+    MoveOnPath& boat =
+        Boat(c.points, c.current, {{"MinPoint", c.minPoint}, {"Cyclic", c.cyclic}, {"forward", c.forward}});
     boat.RecalcNextPoint();
     EXPECT_EQ(boat.CurrentWayPointId(), c.expectedTarget);
     EXPECT_EQ(boat.Forward(), c.expectedForward);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PathEndTest,
-    testing::Values(
-        // name, points, MinPoint, current, forward, Cyclic -> target, forward
-        EndCase{"ForwardMiddle", 4, 0, 1, true, false, 2, true},
-        EndCase{"ForwardEndTurnsBack", 4, 0, 3, true, false, 2, false},
-        EndCase{"ForwardEndCyclicGoesToMinPoint", 4, 1, 3, true, true, 1, true},
-        EndCase{"BackwardMiddle", 4, 0, 2, false, false, 1, false},
-        EndCase{"BackwardAtMinPointTurnsForward", 4, 1, 1, false, false, 2, true},
-        EndCase{"BackwardCyclicGoesToTheLast", 4, 1, 1, false, true, 3, false}),
-    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PathEndTest,
+                         testing::Values(
+                             // name, points, MinPoint, current, forward, Cyclic -> target, forward
+                             EndCase{"ForwardMiddle", 4, 0, 1, true, false, 2, true},
+                             EndCase{"ForwardEndTurnsBack", 4, 0, 3, true, false, 2, false},
+                             EndCase{"ForwardEndCyclicGoesToMinPoint", 4, 1, 3, true, true, 1, true},
+                             EndCase{"BackwardMiddle", 4, 0, 2, false, false, 1, false},
+                             EndCase{"BackwardAtMinPointTurnsForward", 4, 1, 1, false, false, 2, true},
+                             EndCase{"BackwardCyclicGoesToTheLast", 4, 1, 1, false, true, 3, false}),
+                         [](const testing::TestParamInfo<EndCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(MoveOnPathTest, TheForwardEndWithACallbackStopsTheBoatAndCallsItOnce) {
     MoveOnPath& boat = Boat(3, 2);

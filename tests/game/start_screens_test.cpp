@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/pref_store.h"
-#include "engine/ui_toggle.h"
+#include "engine/core/host.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/ui/ui_toggle.h"
 #include "game/corsavo_audio_manager.h"
 #include "game/interface_settings.h"
 #include "game/interface_start.h"
@@ -28,7 +28,8 @@ protected:
     /// `records` are best times in milliseconds of levels 0, 1, ..., stored before the first start.
     void Open(std::vector<int32_t> records = {}) {
         for (size_t i = 0; i < records.size(); ++i) {
-            level.Prefs().SetInt(CorsavoApp::GetBestTimeKey(CorsavoApp::GetLevelStatisticsKey(static_cast<int>(i))), records[i]);
+            level.Prefs().SetInt(CorsavoApp::GetBestTimeKey(CorsavoApp::GetLevelStatisticsKey(static_cast<int>(i))),
+                                 records[i]);
         }
         InstallPlatformHandOvers();  // the game's own languages, as in a run
         level.StartApp();
@@ -162,10 +163,10 @@ TEST_F(StartScreens, TheBackKeyQuitsFromTheStartScreenUnlessAPopUpTakesIt) {
     Open();
     ShowPopUp();
     level.PressBack();
-    EXPECT_FALSE(level.World().GetPlatform().QuitRequested()) << "the key closed the pop-up only";
+    EXPECT_FALSE(level.World().GetHost().QuitRequested()) << "the key closed the pop-up only";
     EXPECT_FALSE(Start()->IsPopUpVisible());
     level.PressBack();
-    EXPECT_TRUE(level.World().GetPlatform().QuitRequested());
+    EXPECT_TRUE(level.World().GetHost().QuitRequested());
 }
 
 TEST_F(StartScreens, TheSettingsFadeTheMusicOutAndShowTheSettingsAsTheyAre) {
@@ -241,8 +242,10 @@ TEST_F(StartScreens, ASpanishRowShowsEveryLabelInSpanishAtOnce) {
     group->ToggleControllers()[1]->OnClickLabel();
     level.Frames(1);
     EXPECT_EQ(CorsavoApp::Instance()->Language(), ZorvikLanguage::Spanish);
-    for (auto [path, text] : {std::pair{"Title", "Configuración"}, {"Panel/Sound/Label", "Sonido"},
-                              {"Panel/LanguageHeading", "Idioma"}, {"About/Label", "Acerca de"}}) {
+    for (auto [path, text] : {std::pair{"Title", "Configuración"},
+                              {"Panel/Sound/Label", "Sonido"},
+                              {"Panel/LanguageHeading", "Idioma"},
+                              {"About/Label", "Acerca de"}}) {
         EXPECT_EQ(Ui(path)->GetComponent<engine::Text>()->GetText(), text) << path;
     }
     EXPECT_FALSE(group->ToggleControllers()[0]->GetToggle()->IsOn());

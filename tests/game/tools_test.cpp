@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/camera.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "game/game_test_support.h"
 #include "game/scenes.h"
 #include "game/tools.h"
@@ -63,13 +63,12 @@ TEST_P(CurrentLevelIndex, IsReadFromTheSceneName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, CurrentLevelIndex,
-                         testing::Values(IndexCase{"Level000", 0}, IndexCase{"Level001", 1},
-                                         IndexCase{"Level010", 10}, IndexCase{"Level017", 17},
-                                         IndexCase{"Level023", 23}, IndexCase{"Level100", 100},
-                                         IndexCase{"Level1000", 1000}, IndexCase{"Level7", 7},
-                                         IndexCase{"Level0", 0}, IndexCase{"Level0x1", -1},
+                         testing::Values(IndexCase{"Level000", 0}, IndexCase{"Level001", 1}, IndexCase{"Level010", 10},
+                                         IndexCase{"Level017", 17}, IndexCase{"Level023", 23},
+                                         IndexCase{"Level100", 100}, IndexCase{"Level1000", 1000},
+                                         IndexCase{"Level7", 7}, IndexCase{"Level0", 0}, IndexCase{"Level0x1", -1},
                                          IndexCase{"LevelOne", -1}, IndexCase{"Level99999999999", -1}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.scene); });
 
 TEST(CurrentLevel, OnlyTheSceneNamedExactlySandboxIsTheSandbox) {
     GameWorld game;
@@ -133,7 +132,7 @@ TEST(TimeText, TextThatIsNotATimeGivesZeroWithAnError) {
 class CameraLimits : public testing::Test {
 protected:
     engine::Camera& MakeCamera(float orthographicSize, int screenWidth, int screenHeight) {
-        world.GetPlatform().SetResolution(screenWidth, screenHeight, false);
+        world.GetHost().SetResolution(screenWidth, screenHeight, false);
         auto& camera = world.CreateObject("Camera").AddComponent<engine::Camera>();
         camera.SetOrthographicSize(orthographicSize);
         return camera;
@@ -180,6 +179,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ClampCase{"wideViewExactlyAsTallAsTheLimits", 10, 400, 100, {31, 3, -10}, {-10, 10, -10}},
                     ClampCase{"tallViewIsCentredVertically", 12, 100, 100, {10, 2, -10}, {10, 10, -10}},
                     ClampCase{"tallViewStillClampsX", 12, 100, 100, {-40, 19, 3}, {2, 10, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+TEST_F(CameraLimits, AnUprightScreenShowsTheWidthALevelCameraWouldShowAsTheHeight) {
+    // Size 5 on a 1:2 screen: without the fit the view is 5 x 10; fitted to the
+    // narrower side it is 10 wide and 20 tall, so x may go from 0 to 20.
+    engine::Camera& camera = MakeCamera(5, 100, 200);
+    EXPECT_FLOAT_EQ(camera.ViewRect(100, 200).width, 5);
+    camera.SetFitNarrowerSide(true);
+    EXPECT_FLOAT_EQ(camera.ViewRect(100, 200).width, 10);
+    EXPECT_FLOAT_EQ(camera.ViewRect(100, 200).height, 20);
+    EXPECT_FLOAT_EQ(camera.ViewRect(200, 100).height, 10) << "a landscape screen keeps the authored size";
+    EXPECT_FLOAT_EQ(camera.EffectiveOrthographicSize(), 10);
+    engine::Vec3 position{-50, 3, -10};
+    Tools::ClampCameraToLimits(position, camera, LIMITS);
+    EXPECT_FLOAT_EQ(position.x, -5);
+    EXPECT_FLOAT_EQ(position.y, 10) << "the 20 tall view is as tall as the limits";
+}
 
 }  // namespace

@@ -3,14 +3,15 @@
 // and the shipped assets.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/world.h"
 #include "engine/engine_components.h"
-#include "engine/world.h"
 #include "platform/platform_components.h"
 #include "platform/zorvik_toast.h"
 #include "shell/shell_components.h"
@@ -30,7 +31,7 @@ public:
         for (int i = 0; i < count; ++i) world.Step(FRAME);
     }
     /// Runs frames for about `seconds`.
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5)); }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / FRAME))); }
     void Load(const std::string& name, const nlohmann::json& scene) {
         auto error = world.LoadSceneFromJson(name, scene, "scenes/" + name + ".json");
         ASSERT_FALSE(error.has_value()) << *error;

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render_system.h"
-#include "engine/scene_object.h"
-#include "engine/sdl_window.h"
-#include "engine/url.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/url.h"
+#include "engine/platform/offscreen_screen.h"
+#include "engine/render/render_system.h"
 #include "platform/zorvik_share.h"
 #include "platform_test_support.h"
 #include "support/temp_dir.h"
@@ -26,7 +26,7 @@ std::string Read(const std::string& path) {
 class ShareTest : public testing::Test {
 protected:
     void SetUp() override {
-        shell.world.GetPlatform().SetDataPath(data.Path());
+        shell.world.GetHost().SetDataPath(data.Path());
         shell.Load("Start", {{"objects",
                               {{{"name", "App"}, {"components", {{{"type", "ShellTestApp"}}}}},
                                ToastObject(),
@@ -35,7 +35,7 @@ protected:
         share = shell.world.FindFirst<ZorvikShare>();
         ASSERT_NE(share, nullptr);
     }
-    const std::vector<std::string>& Opened() { return shell.world.GetPlatform().OpenedUrls(); }
+    const std::vector<std::string>& Opened() { return shell.world.GetHost().OpenedUrls(); }
 
     TempDir data;
     PlatformWorld shell;

@@ -1,16 +1,17 @@
 // Toasts: one component per process, messages shown one after the other for
 // their time, the hand-over from other threads, and a panel fitted to the text.
-#include <string>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/ui_elements.h"
-#include "engine/ui_text.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect_transform.h"
+#include "engine/ui/ui_text.h"
 #include "platform_test_support.h"
 
 namespace {
@@ -135,8 +136,8 @@ TEST(ToastWithoutTemplate, SaysWhyNothingShows) {
     shell.Load("Start", {{"objects", {ToastObject(nullptr)}}});
     ZorvikToast::Instance()->ShowToast("lost", true);
     shell.Frames(1);
-    EXPECT_TRUE(log.Contains(engine::Log::Level::Error,
-                             "ZorvikToast: toastTemplate is not set; toast \"lost\" is not shown"));
+    EXPECT_TRUE(
+        log.Contains(engine::Log::Level::Error, "ZorvikToast: toastTemplate is not set; toast \"lost\" is not shown"));
     EXPECT_EQ(ZorvikToast::Instance()->ShownMessage(), "");
 }
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "platform/device_plugin.h"
 #include "platform/zorvik_tools_plugin.h"
 
@@ -18,7 +18,7 @@ using L = ZorvikLanguage;
 /// A plugin whose device language the test sets, or one that fails.
 class FakePlugin : public DevicePlugin {
 public:
-    FakePlugin(engine::Platform& activity, std::string code, bool fails)
+    FakePlugin(engine::Host& activity, std::string code, bool fails)
         : DevicePlugin(activity), code(std::move(code)), fails(fails) {}
     std::string GetDeviceLanguage() override {
         if (fails) throw std::runtime_error("plugin class not found");
@@ -38,10 +38,10 @@ public:
 class PluginTest : public testing::Test {
 protected:
     ~PluginTest() override { ZorvikToolsPlugin::SetPluginFactory(nullptr); }
-    void UseFake(std::string code, bool fails = false) {
+    void UseFake(const std::string& code, bool fails = false) {
         ZorvikToolsPlugin::SetPluginFactory([this, code, fails] {
             ++made;
-            return std::make_unique<FakePlugin>(world.GetPlatform(), code, fails);
+            return std::make_unique<FakePlugin>(world.GetHost(), code, fails);
         });
     }
     engine::World world;
@@ -68,7 +68,8 @@ TEST_F(PluginTest, FailingPluginAnswersTheFallbacks) {
     EXPECT_FALSE(ZorvikToolsPlugin::IsHmsAvailable());
     ZorvikToolsPlugin::Vibrate(20);
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "Vibrate: no vibrator"));
-    ZorvikToolsPlugin::SetPluginFactory([]() -> std::unique_ptr<DevicePlugin> { throw std::runtime_error("no activity"); });
+    ZorvikToolsPlugin::SetPluginFactory(
+        []() -> std::unique_ptr<DevicePlugin> { throw std::runtime_error("no activity"); });
     EXPECT_EQ(ZorvikToolsPlugin::GetExtendedSystemLanguage(), L::Unknown);
     EXPECT_FALSE(ZorvikToolsPlugin::IsCurrentlyLandscape());
 }
@@ -80,11 +81,11 @@ TEST_F(PluginTest, DesktopReadsTheLocalesLanguage) {
         ZorvikLanguage language;
     };
     for (Case c : {Case{"hi_IN.UTF-8", "hin", L::Hindi}, Case{"hr_HR.UTF-8", "hrv", L::Croatian},
-                   Case{"HR", "hrv", L::Croatian}, Case{"hrv_HR", "hrv", L::Croatian}, Case{"sv_SE.UTF-8", "swe", L::Unknown},
-                   Case{"es-ES", "spa", L::Unknown}, Case{"C", "", L::Unknown}, Case{"C.UTF-8", "", L::Unknown},
-                   Case{"", "", L::Unknown}, Case{"xx_YY", "", L::Unknown}}) {
-        world.GetPlatform().SetSystemLocale(c.locale);
-        DevicePlugin plugin(world.GetPlatform());
+                   Case{"HR", "hrv", L::Croatian}, Case{"hrv_HR", "hrv", L::Croatian},
+                   Case{"sv_SE.UTF-8", "swe", L::Unknown}, Case{"es-ES", "spa", L::Unknown}, Case{"C", "", L::Unknown},
+                   Case{"C.UTF-8", "", L::Unknown}, Case{"", "", L::Unknown}, Case{"xx_YY", "", L::Unknown}}) {
+        world.GetHost().SetSystemLocale(c.locale);
+        DevicePlugin plugin(world.GetHost());
         EXPECT_EQ(plugin.GetDeviceLanguage(), c.code) << '"' << c.locale << '"';
         EXPECT_EQ(ZorvikToolsPlugin::GetExtendedSystemLanguage(), c.language) << '"' << c.locale << '"';
     }
@@ -98,7 +99,7 @@ TEST_F(PluginTest, DesktopOrientationFollowsTheWindowsShape) {
         bool landscape;
     };
     for (Case c : {Case{1280, 720, false, true}, Case{720, 1280, true, false}, Case{800, 800, false, false}}) {
-        world.GetPlatform().SetResolution(c.width, c.height, false);
+        world.GetHost().SetResolution(c.width, c.height, false);
         EXPECT_EQ(ZorvikToolsPlugin::IsCurrentlyPortrait(), c.portrait) << c.width << " x " << c.height;
         EXPECT_EQ(ZorvikToolsPlugin::IsCurrentlyLandscape(), c.landscape) << c.width << " x " << c.height;
     }
@@ -116,7 +117,7 @@ TEST_F(PluginTest, DesktopHasNoMobileServicesAndCannotVibrate) {
 
 TEST_F(PluginTest, ClipboardGetsTheText) {
     ZorvikToolsPlugin::CopyToClipboard("line 1\r\nline 2 ¿ñ?");
-    EXPECT_EQ(world.GetPlatform().ClipboardText(), "line 1\r\nline 2 ¿ñ?");
+    EXPECT_EQ(world.GetHost().ClipboardText(), "line 1\r\nline 2 ¿ñ?");
 }
 
 TEST(PluginWithoutWorld, FallsBackButTheClipboardThrows) {

@@ -15,9 +15,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/scene_object.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "platform/zorvik_tools.h"
 #include "platform_test_support.h"
 #include "shell/zorvik_app.h"
@@ -30,26 +30,29 @@ using testing::IsEmpty;
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-TEST(ZorvikToolsEmail, EscapesSubjectAndBodyButNotTheAddress) {
+TEST(ZorvikToolsEmail, EscapesTheAddressTheSubjectAndTheBody) {
     engine::World world;
-    ZorvikTools::RequestSendEmail("help@example.com", "Hi there", "x+y");
+    ZorvikTools::RequestSendEmail("help+corsavo@example.com", "Hi there", "x+y");
     ZorvikTools::RequestSendEmail("a b@example.com", "Día 1 & 2", "line\nnext");
-    const auto& urls = world.GetPlatform().OpenedUrls();
-    ASSERT_EQ(urls.size(), 2u);
-    EXPECT_EQ(urls[0], "mailto:help@example.com?subject=Hi%20there&body=x%2By");
-    EXPECT_EQ(urls[1], "mailto:a b@example.com?subject=D%C3%ADa%201%20%26%202&body=line%0Anext");
+    // An address carrying headers of its own gets none of them.
+    ZorvikTools::RequestSendEmail("help@example.com?cc=all@example.com&bcc=x", "s", "b");
+    const auto& urls = world.GetHost().OpenedUrls();
+    ASSERT_EQ(urls.size(), 3u);
+    EXPECT_EQ(urls[0], "mailto:help+corsavo@example.com?subject=Hi%20there&body=x%2By");
+    EXPECT_EQ(urls[1], "mailto:a%20b@example.com?subject=D%C3%ADa%201%20%26%202&body=line%0Anext");
+    EXPECT_EQ(urls[2], "mailto:help@example.com%3Fcc%3Dall@example.com%26bcc%3Dx?subject=s&body=b");
 }
 
 TEST(ZorvikToolsRate, OpensTheAppsStorePageOnlyWithAnApplicationObject) {
     PlatformWorld shell;
     engine::LogCapture log;
     ZorvikTools::RequestRate();
-    EXPECT_TRUE(shell.world.GetPlatform().OpenedUrls().empty());
+    EXPECT_TRUE(shell.world.GetHost().OpenedUrls().empty());
     EXPECT_TRUE(log.Contains(engine::Log::Level::Error, "ZorvikTools: RequestRate without an application object"));
     shell.Load("Start", {{"objects", {{{"name", "App"}, {"components", {{{"type", "ShellTestApp"}}}}}}}});
     ZorvikTools::RequestRate();
-    ASSERT_EQ(shell.world.GetPlatform().OpenedUrls().size(), 1u);
-    EXPECT_EQ(shell.world.GetPlatform().OpenedUrls()[0], ZorvikApp::Instance()->GetAppRateLink());
+    ASSERT_EQ(shell.world.GetHost().OpenedUrls().size(), 1u);
+    EXPECT_EQ(shell.world.GetHost().OpenedUrls()[0], ZorvikApp::Instance()->GetAppRateLink());
 }
 
 TEST(ZorvikToolsBase64, RoundTripsAndRefusesInvalidInput) {
@@ -116,18 +119,12 @@ TEST(ZorvikToolsIntegerLists, ImplodeAndExplode) {
         std::vector<int32_t> items;
     };
     const ExplodeCase cases[] = {
-        {"1,2,3", {1, 2, 3}},
-        {"-2147483648,2147483647,+5", {INT32_MIN, INT32_MAX, 5}},
-        {"42", {42}},
-        {"", {}},
-        {"1,,3", {}},
-        {"1,x", {}},
-        {"1,2,", {}},
-        {",1", {}},
-        {"2147483648", {}},
-        {"1.5", {}},
-        {" 1", {}},
-        {"+-1", {}},
+        {"1,2,3", {1, 2, 3}}, {"-2147483648,2147483647,+5", {INT32_MIN, INT32_MAX, 5}},
+        {"42", {42}},         {"", {}},
+        {"1,,3", {}},         {"1,x", {}},
+        {"1,2,", {}},         {",1", {}},
+        {"2147483648", {}},   {"1.5", {}},
+        {" 1", {}},           {"+-1", {}},
     };
     for (const ExplodeCase& c : cases) {
         EXPECT_EQ(ZorvikTools::ExplodeIntegerList(',', c.text), c.items) << '"' << c.text << '"';
@@ -224,7 +221,8 @@ TEST(ZorvikToolsMisc, SubArrayInAndStrings) {
     EXPECT_EQ(ZorvikTools::RemoveSuffix("abc", "ab"), "abc");
     EXPECT_EQ(ZorvikTools::RemovePrefixAndSuffix("[x]", "[", "]"), "x");
     EXPECT_EQ(ZorvikTools::RemovePrefixAndSuffix("aXa", "a", "a"), "X");
-    EXPECT_EQ(ZorvikTools::RemovePrefixAndSuffix("a", "a", "a"), "") << "the suffix is looked for after the prefix went";
+    EXPECT_EQ(ZorvikTools::RemovePrefixAndSuffix("a", "a", "a"), "")
+        << "the suffix is looked for after the prefix went";
 
     EXPECT_EQ(ZorvikTools::GetFileNameFromPath("/data/shots/a.png"), "a.png");
     EXPECT_EQ(ZorvikTools::GetFileNameFromPath("C:\\shots\\b.png"), "b.png");
@@ -242,9 +240,9 @@ TEST(ZorvikToolsSignedAngle, SignFollowsTheTurn) {
         float degrees;
     };
     const Case cases[] = {
-        {{1, 0}, {0, 1}, 90},     {{0, 1}, {1, 0}, -90},   {{1, 0}, {1, 0}, 0},    {{1, 0}, {-1, 0}, 180},
-        {{2, 0}, {1, 1}, 45},     {{1, 1}, {2, 0}, -45},   {{0, 0}, {1, 0}, 0},    {{1, 0}, {0, 0}, 0},
-        {{0, -3}, {-1, 0}, -90},
+        {{1, 0}, {0, 1}, 90},   {{0, 1}, {1, 0}, -90}, {{1, 0}, {1, 0}, 0},
+        {{1, 0}, {-1, 0}, 180}, {{2, 0}, {1, 1}, 45},  {{1, 1}, {2, 0}, -45},
+        {{0, 0}, {1, 0}, 0},    {{1, 0}, {0, 0}, 0},   {{0, -3}, {-1, 0}, -90},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(ZorvikTools::SignedAngle(c.from, c.to), c.degrees, 1e-3f)
@@ -333,7 +331,8 @@ TEST_F(ZorvikToolsAppFeatures, TheFirstRegisteredClassIsCreatedAndRepeatsDoNothi
     EXPECT_EQ(ZorvikTools::GetDerivedAppClass<AppFeatures>()->name, "FirstFeatures");
     std::unique_ptr<AppFeatures> features = ZorvikTools::CreateSpecificAppFeatures();
     ASSERT_NE(features, nullptr);
-    EXPECT_EQ(typeid(*features), typeid(FirstFeatures));
+    const AppFeatures& made = *features;
+    EXPECT_EQ(typeid(made), typeid(FirstFeatures));
     EXPECT_THAT(features->GetAvailableLanguages(), ElementsAre(ZorvikLanguage::Thai));
 }
 

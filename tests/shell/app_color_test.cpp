@@ -28,11 +28,10 @@ TEST_P(AppColorParse, GivesOpaqueChannelsAndTheirArgb) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppColorParse,
     testing::Values(ColorCase{"Upper", "2A7FB8", 0xFF2A7FB8u}, ColorCase{"Lower", "ff8000", 0xFFFF8000u},
-                    ColorCase{"White", "FFFFFF", 0xFFFFFFFFu},
-                    ColorCase{"ExtraDigitsIgnored", "31ACD6FF", 0xFF31ACD6u},
+                    ColorCase{"White", "FFFFFF", 0xFFFFFFFFu}, ColorCase{"ExtraDigitsIgnored", "31ACD6FF", 0xFF31ACD6u},
                     ColorCase{"Empty", "", 0xFF000000u}, ColorCase{"FiveDigits", "FFFFF", 0xFF000000u},
                     ColorCase{"NotHex", "GG0000", 0xFF000000u}, ColorCase{"HashPrefix", "#FFFFF", 0xFF000000u}),
-    [](const testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ColorCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(AppColor, ChannelsAreFractionsOf255) {
     engine::Color color = AppColor::Parse("FF8000");

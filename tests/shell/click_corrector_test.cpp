@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_event_system.h"
 #include "shell/click_corrector.h"
 #include "shell_test_support.h"
 
@@ -20,7 +21,7 @@ class ClickCorrectorThreshold : public testing::TestWithParam<DpiCase> {};
 
 TEST_P(ClickCorrectorThreshold, IsSixPixelsPer210DotsPerInchTruncated) {
     ShellWorld shell;
-    shell.world.GetPlatform().SetDpi(GetParam().dpi);
+    shell.world.GetHost().SetDpi(GetParam().dpi);
     shell.Load("Scene", {{"objects",
                           {ObjectJson("ClickCorrector", {{{"type", "ClickCorrector"}}}),
                            ObjectJson("EventSystem", {{{"type", "EventSystem"}, {"dragThreshold", 99}}})}}});
@@ -32,20 +33,20 @@ TEST_P(ClickCorrectorThreshold, IsSixPixelsPer210DotsPerInchTruncated) {
 INSTANTIATE_TEST_SUITE_P(Cases, ClickCorrectorThreshold,
                          testing::Values(DpiCase{160, 4}, DpiCase{420, 12}, DpiCase{480, 13}, DpiCase{0, 0},
                                          DpiCase{209.9f, 5}, DpiCase{210, 6}, DpiCase{96, 2}),
-                         [](const testing::TestParamInfo<DpiCase>& info) {
-                             return "Dpi" + std::to_string(static_cast<int>(info.param.dpi));
+                         [](const testing::TestParamInfo<DpiCase>& paramInfo) {
+                             return "Dpi" + std::to_string(static_cast<int>(paramInfo.param.dpi));
                          });
 
 TEST(ClickCorrector, EveryScreenStartSetsTheThreshold) {
     ShellWorld shell;
-    shell.world.GetPlatform().SetDpi(420);
+    shell.world.GetHost().SetDpi(420);
     shell.Load("Start", {{"objects",
                           {AppObject(), ObjectJson("ClickCorrector", {{{"type", "ClickCorrector"}}}),
                            ObjectJson("EventSystem", {{{"type", "EventSystem"}}}), ScreenCanvas()}}});
     shell.Frames(1);
     EXPECT_EQ(shell.world.FindFirst<engine::EventSystem>()->DragThreshold(), 12);
 
-    shell.world.GetPlatform().SetDpi(160);
+    shell.world.GetHost().SetDpi(160);
     shell.Load("Next", {{"objects", {ObjectJson("EventSystem", {{{"type", "EventSystem"}}}), ScreenCanvas()}}});
     shell.Frames(1);
     EXPECT_EQ(shell.world.FindFirst<engine::EventSystem>()->DragThreshold(), 4) << "the new scene's event system";
@@ -65,7 +66,7 @@ TEST(ClickCorrector, SecondCorrectorRemovesItselfAndTheFirstSurvives) {
 
 TEST(ClickCorrector, AnEventSystemThatComesLaterGetsItsThresholdAtTheNextScreenStart) {
     ShellWorld shell;
-    shell.world.GetPlatform().SetDpi(420);
+    shell.world.GetHost().SetDpi(420);
     shell.Load("Start", {{"objects", {ObjectJson("ClickCorrector", {{{"type", "ClickCorrector"}}})}}});
     ClickCorrector::Instance()->Initialize();  // nothing to correct yet
     auto& events = shell.world.CreateObject("EventSystem").AddComponent<engine::EventSystem>();

@@ -2,7 +2,8 @@
 // background, the safe-area panel the app colour and a narrower size.
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_rect_transform.h"
 #include "shell/app_color.h"
 #include "shell_test_support.h"
 #include "support/temp_dir.h"
@@ -11,9 +12,9 @@ namespace {
 
 nlohmann::json Screen() {
     return {{"objects",
-             {AppObject(), ScreenCanvas({ObjectJson("SafeAreaPanel", {{{"type", "Image"}},
-                                                                      {{"type", "RectTransform"},
-                                                                       {"sizeDelta", {10, 20}}}})})}}};
+             {AppObject(),
+              ScreenCanvas({ObjectJson(
+                  "SafeAreaPanel", {{{"type", "Image"}}, {{"type", "RectTransform"}, {"sizeDelta", {10, 20}}}})})}}};
 }
 
 TEST(PrepareSceneForVideoSimulation, WithoutBackgroundReportsItAndGoesOn) {

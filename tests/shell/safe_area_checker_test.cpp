@@ -2,7 +2,7 @@
 // screen, and only when asked.
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "shell/safe_area_checker.h"
 #include "shell_test_support.h"
 
@@ -11,13 +11,12 @@ namespace {
 class SafeArea : public testing::Test {
 protected:
     void SetUp() override {
-        shell.world.GetPlatform().SetResolution(1000, 500, false);
-        shell.Load("Screen", {{"objects",
-                               {ObjectJson("Panel", {{{"type", "RectTransform"},
-                                                      {"anchorMin", {0.25, 0.25}},
-                                                      {"anchorMax", {0.75, 0.75}}},
-                                                     {{"type", "SafeAreaChecker"},
-                                                      {"safeAreaPanelRect", {{"ref", "Panel"}}}}})}}});
+        shell.world.GetHost().SetResolution(1000, 500, false);
+        shell.Load("Screen",
+                   {{"objects",
+                     {ObjectJson("Panel",
+                                 {{{"type", "RectTransform"}, {"anchorMin", {0.25, 0.25}}, {"anchorMax", {0.75, 0.75}}},
+                                  {{"type", "SafeAreaChecker"}, {"safeAreaPanelRect", {{"ref", "Panel"}}}}})}}});
         panel = shell.world.FindFirst<engine::RectTransform>();
         checker = shell.world.FindFirst<SafeAreaChecker>();
     }

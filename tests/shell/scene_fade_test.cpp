@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "shell_test_support.h"
 #include "support/temp_dir.h"
 
@@ -157,7 +157,8 @@ TEST_F(SceneFade, TemplateWithoutControllerDoesNotStrandTheApp) {
     engine::LogCapture capture;
     Start({{"fadeOutTemplate", {{"template", "NoController"}}}, {"fadeInTemplate", {{"template", "NoController"}}}});
     ZorvikApp::LoadAppScene("About");
-    EXPECT_TRUE(capture.Contains(engine::Log::Level::Error, "template \"NoController\" has no ZorvikAnimationController"));
+    EXPECT_TRUE(
+        capture.Contains(engine::Log::Level::Error, "template \"NoController\" has no ZorvikAnimationController"));
     EXPECT_FALSE(app->IsFading());
     EXPECT_THAT(app->beforeLoad, ElementsAre("About"));
     Arrive("About");

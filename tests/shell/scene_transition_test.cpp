@@ -23,15 +23,16 @@ TEST_P(SceneTransitionMatches, AgainstAToB) {
     EXPECT_EQ(listed.Matches(GetParam().other), GetParam().matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SceneTransitionMatches,
-    testing::Values(MatchCase{"SameDirection", SceneTransition("A", "B"), true},
-                    MatchCase{"OppositeDirection", SceneTransition("B", "A"), true},
-                    MatchCase{"OtherTarget", SceneTransition("A", "C"), false},
-                    MatchCase{"OtherSource", SceneTransition("C", "B"), false},
-                    MatchCase{"SameSceneBothEnds", SceneTransition("A", "A"), false},
-                    MatchCase{"NamesDifferInCase", SceneTransition("a", "b"), false},
-                    MatchCase{"NoTransition", std::nullopt, false}),
-    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SceneTransitionMatches,
+                         testing::Values(MatchCase{"SameDirection", SceneTransition("A", "B"), true},
+                                         MatchCase{"OppositeDirection", SceneTransition("B", "A"), true},
+                                         MatchCase{"OtherTarget", SceneTransition("A", "C"), false},
+                                         MatchCase{"OtherSource", SceneTransition("C", "B"), false},
+                                         MatchCase{"SameSceneBothEnds", SceneTransition("A", "A"), false},
+                                         MatchCase{"NamesDifferInCase", SceneTransition("a", "b"), false},
+                                         MatchCase{"NoTransition", std::nullopt, false}),
+                         [](const testing::TestParamInfo<MatchCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/component_registry.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/input.h"
+#include "engine/core/pref_store.h"
+#include "engine/core/world.h"
 #include "engine/engine_components.h"
-#include "engine/input.h"
-#include "engine/pref_store.h"
-#include "engine/ui_elements.h"
-#include "engine/world.h"
+#include "engine/ui/ui_canvas.h"
 #include "shell/interface_scene.h"
 #include "shell/pop_up_controller.h"
 #include "shell/shell_components.h"
@@ -167,7 +167,7 @@ public:
 
 /// {"name": NAME, "components": [COMPONENT...]} with optional children.
 inline nlohmann::json ObjectJson(const std::string& name, nlohmann::json components,
-                             nlohmann::json children = nlohmann::json::array()) {
+                                 nlohmann::json children = nlohmann::json::array()) {
     return {{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
 }
 
@@ -181,6 +181,6 @@ inline nlohmann::json AppObject(nlohmann::json appFields = nlohmann::json::objec
 /// A canvas carrying a RecordingScreen, with the given children.
 inline nlohmann::json ScreenCanvas(nlohmann::json children = nlohmann::json::array()) {
     return ObjectJson("Canvas",
-                  {{{"type", "Canvas"}}, {{"type", "RecordingScreen"}, {"mainCanvas", {{"ref", "Canvas"}}}}},
-                  std::move(children));
+                      {{{"type", "Canvas"}}, {{"type", "RecordingScreen"}, {"mainCanvas", {{"ref", "Canvas"}}}}},
+                      std::move(children));
 }

@@ -5,20 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "shell_test_support.h"
 
 namespace {
 
 nlohmann::json Cover(bool debug = false) {
-    return ObjectJson("Cover", {{{"type", "Image"}, {"enabled", false}},
-                                {{"type", "StartCoverController"}, {"imageCover", {{"ref", "Cover"}}}, {"debug", debug}}});
+    return ObjectJson("Cover",
+                      {{{"type", "Image"}, {"enabled", false}},
+                       {{"type", "StartCoverController"}, {"imageCover", {{"ref", "Cover"}}}, {"debug", debug}}});
 }
 
 class StartCover : public testing::Test {
 protected:
     void Open(bool withCover = true, bool debug = false) {
-        nlohmann::json appFields = withCover ? nlohmann::json{{"startCover", {{"ref", "Cover"}}}} : nlohmann::json::object();
+        nlohmann::json appFields =
+            withCover ? nlohmann::json{{"startCover", {{"ref", "Cover"}}}} : nlohmann::json::object();
         nlohmann::json objects = {AppObject(appFields)};
         if (withCover) objects.push_back(Cover(debug));
         shell.Load("Start", {{"objects", objects}});

@@ -11,8 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/pref_store.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -61,6 +61,12 @@ public:
         for (ZorvikLanguage l : languages) line += " " + std::to_string(static_cast<int>(l));
         journal.push_back(line);
     }
+    bool IsAvailable() const override { return available; }
+    void OnSceneLoaded(InterfaceScene& sceneInterface) override {
+        journal.push_back("simulator.OnSceneLoaded " + sceneInterface.TypeName());
+    }
+
+    bool available = false;
 
 private:
     std::vector<std::string>& journal;
@@ -139,6 +145,18 @@ TEST_F(ZorvikAppHandOvers, AppsWithoutAmbientSoundsDoNotHandTheSceneOver) {
     EXPECT_NE(RecordingApp::Instance()->CurrentInterfaceScene(), nullptr) << "the screen did start";
 }
 
+TEST_F(ZorvikAppHandOvers, StartedScreensReachTheSimulatorOnlyWhileItIsAvailable) {
+    ProvideAll();
+    shell.Load("Start", {{"objects", {AppObject(), ScreenCanvas()}}});
+    shell.Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "simulator.OnSceneLoaded RecordingScreen"), 0)
+        << "an unavailable simulator hears of nothing";
+    simulator.available = true;
+    shell.Load("Start", {{"objects", {ScreenCanvas()}}});
+    shell.Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "simulator.OnSceneLoaded RecordingScreen"), 1);
+}
+
 TEST_F(ZorvikAppHandOvers, LanguageSetterWritesTheCodeItIsGiven) {
     ProvideAll();
     Start();
@@ -184,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZorvikAppRecentTasks,
                          testing::Values(RecentTasksCase{"EmptyLeavesTheEntryAlone", "", {}},
                                          RecentTasksCase{"ShortGivesBlack", "12", {"FF000000"}},
                                          RecentTasksCase{"SixDigits", "2A7FB8", {"FF2A7FB8"}}),
-                         [](const testing::TestParamInfo<RecentTasksCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<RecentTasksCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
                          });
 
 TEST_F(ZorvikAppHandOvers, FailingRecentTasksCallIsSwallowed) {

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/pref_store.h"
+#include "engine/core/pref_store.h"
 #include "shell/zorvik_language_tools.h"
 #include "shell_test_support.h"
 
@@ -57,7 +57,7 @@ TEST_P(FirstStartLanguage, IsChosenAndStored) {
     ShellWorld shell;
     auto languages = std::make_shared<ScriptedLanguages>(c.offered, c.device);
     ShellHandOvers::Current().languages = languages;
-    shell.world.GetPlatform().SetSystemLanguage(c.system);
+    shell.world.GetHost().SetSystemLanguage(c.system);
     if (c.stored) shell.world.Prefs().SetString("settings/language", *c.stored);
 
     shell.Load("Start", {{"objects", {AppObject()}}});
@@ -72,28 +72,40 @@ TEST_P(FirstStartLanguage, IsChosenAndStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirstStartLanguage,
-    testing::Values(
-        StartCase{"SpanishDevice", std::nullopt, S::Spanish, L::Unknown, EN_ES, L::Spanish, "es", false},
-        StartCase{"TraditionalChineseWhereOnlySimplifiedIsOffered", std::nullopt, S::ChineseTraditional, L::Unknown,
-                  {L::SimplifiedChinese, L::English}, L::SimplifiedChinese, "zhHans", false},
-        StartCase{"SimplifiedChineseWhereOnlyTraditionalIsOffered", std::nullopt, S::ChineseSimplified, L::Unknown,
-                  {L::TraditionalChinese, L::English}, L::TraditionalChinese, "zhHant", false},
-        StartCase{"ChineseWhereNeitherIsOfferedStaysChinese", std::nullopt, S::ChineseTraditional, L::Unknown, EN_ES,
-                  L::TraditionalChinese, "zhHant", false},
-        StartCase{"OtherLanguagesAreNotCheckedAgainstTheOffer", std::nullopt, S::German, L::Unknown, EN_ES, L::German,
-                  "de", false},
-        StartCase{"LatvianIsStoredAndReadAsEnglish", std::nullopt, S::Latvian, L::Unknown, EN_ES, L::English, "en",
-                  false},
-        StartCase{"SwedishAsksTheDeviceAndFallsBackToEnglish", std::nullopt, S::Swedish, L::Unknown, EN_ES,
-                  L::English, "en", true},
-        StartCase{"UnknownSystemLanguageTakesTheDevicesHindi", std::nullopt, S::Unknown, L::Hindi, EN_ES, L::Hindi,
-                  "hi", true},
-        StartCase{"StoredOldChineseCodeIsRewritten", "zh", S::English, L::Unknown, EN_ES, L::SimplifiedChinese,
-                  "zhHans", false},
-        StartCase{"StoredCodeInCapitalsReadsAsEnglish", "ES", S::Spanish, L::Unknown, EN_ES, L::English, "en", false},
-        StartCase{"StoredLanguageIsKeptEvenWhenNotOffered", "fr", S::Spanish, L::Unknown, EN_ES, L::French, "fr",
-                  false}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    testing::Values(StartCase{"SpanishDevice", std::nullopt, S::Spanish, L::Unknown, EN_ES, L::Spanish, "es", false},
+                    StartCase{"TraditionalChineseWhereOnlySimplifiedIsOffered",
+                              std::nullopt,
+                              S::ChineseTraditional,
+                              L::Unknown,
+                              {L::SimplifiedChinese, L::English},
+                              L::SimplifiedChinese,
+                              "zhHans",
+                              false},
+                    StartCase{"SimplifiedChineseWhereOnlyTraditionalIsOffered",
+                              std::nullopt,
+                              S::ChineseSimplified,
+                              L::Unknown,
+                              {L::TraditionalChinese, L::English},
+                              L::TraditionalChinese,
+                              "zhHant",
+                              false},
+                    StartCase{"ChineseWhereNeitherIsOfferedStaysChinese", std::nullopt, S::ChineseTraditional,
+                              L::Unknown, EN_ES, L::TraditionalChinese, "zhHant", false},
+                    StartCase{"OtherLanguagesAreNotCheckedAgainstTheOffer", std::nullopt, S::German, L::Unknown, EN_ES,
+                              L::German, "de", false},
+                    StartCase{"LatvianIsStoredAndReadAsEnglish", std::nullopt, S::Latvian, L::Unknown, EN_ES,
+                              L::English, "en", false},
+                    StartCase{"SwedishAsksTheDeviceAndFallsBackToEnglish", std::nullopt, S::Swedish, L::Unknown, EN_ES,
+                              L::English, "en", true},
+                    StartCase{"UnknownSystemLanguageTakesTheDevicesHindi", std::nullopt, S::Unknown, L::Hindi, EN_ES,
+                              L::Hindi, "hi", true},
+                    StartCase{"StoredOldChineseCodeIsRewritten", "zh", S::English, L::Unknown, EN_ES,
+                              L::SimplifiedChinese, "zhHans", false},
+                    StartCase{"StoredCodeInCapitalsReadsAsEnglish", "ES", S::Spanish, L::Unknown, EN_ES, L::English,
+                              "en", false},
+                    StartCase{"StoredLanguageIsKeptEvenWhenNotOffered", "fr", S::Spanish, L::Unknown, EN_ES, L::French,
+                              "fr", false}),
+    [](const testing::TestParamInfo<StartCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 class AppLanguages : public testing::Test {
 protected:
@@ -133,9 +145,9 @@ TEST_F(AppLanguages, SettingTheLanguageStoresItsCodeOnlyAndReadingTheSettingWrit
 TEST_F(AppLanguages, IdeogramFollowsTheCurrentLanguage) {
     Start(EN_ES);
     ZorvikApp& app = *ZorvikApp::Instance();
-    for (auto [language, ideogram] : {std::pair{L::Japanese, true}, std::pair{L::SimplifiedChinese, true},
-                                      std::pair{L::TraditionalChinese, true}, std::pair{L::Korean, false},
-                                      std::pair{L::English, false}}) {
+    for (auto [language, ideogram] :
+         {std::pair{L::Japanese, true}, std::pair{L::SimplifiedChinese, true}, std::pair{L::TraditionalChinese, true},
+          std::pair{L::Korean, false}, std::pair{L::English, false}}) {
         app.SetLanguage(language);
         EXPECT_EQ(ZorvikLanguageTools::IsCurrentlyIdeogram(), ideogram) << static_cast<int>(language);
     }

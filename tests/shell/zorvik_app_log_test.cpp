@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZorvikAppLogContents,
                          testing::Values(LogCase{"NoLines", {}, ""}, LogCase{"OneLine", {"one"}, "one"},
                                          LogCase{"ThreeLines", {"one", "two", "three"}, "one\r\ntwo\r\nthree"},
                                          LogCase{"EmptyLinesKept", {"", "x", ""}, "\r\nx\r\n"}),
-                         [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LogCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 TEST(ZorvikAppLog, CreationLeavesOnlyTheEntryLine) {
     ShellWorld shell;

@@ -9,7 +9,7 @@ namespace {
 class ZorvikAppResolution : public testing::Test {
 protected:
     void SetUp() override {
-        shell.world.GetPlatform().SetResolution(1280, 720, false);
+        shell.world.GetHost().SetResolution(1280, 720, false);
         shell.Load("Start", {{"objects", {AppObject(), ScreenCanvas()}}});
         shell.Frames(2);
         app = RecordingApp::Instance();
@@ -23,24 +23,22 @@ protected:
     RecordingScreen* screen = nullptr;
 };
 
-TEST_F(ZorvikAppResolution, StartingSizeIsNoChange) {
-    EXPECT_EQ(app->resolutionChanges, 0);
-}
+TEST_F(ZorvikAppResolution, StartingSizeIsNoChange) { EXPECT_EQ(app->resolutionChanges, 0); }
 
 TEST_F(ZorvikAppResolution, WidthChangeIsReportedOncePerChange) {
-    shell.world.GetPlatform().SetResolution(720, 1280, false);
+    shell.world.GetHost().SetResolution(720, 1280, false);
     shell.Frames(3);
     EXPECT_EQ(app->resolutionChanges, 1);
     EXPECT_EQ(screen->resolutionChanges, 1);
 
-    shell.world.GetPlatform().SetResolution(1280, 720, false);
+    shell.world.GetHost().SetResolution(1280, 720, false);
     shell.Frames(1);
     EXPECT_EQ(app->resolutionChanges, 2);
     EXPECT_EQ(screen->resolutionChanges, 2);
 }
 
 TEST_F(ZorvikAppResolution, HeightOnlyChangeCallsNothing) {
-    shell.world.GetPlatform().SetResolution(1280, 800, false);
+    shell.world.GetHost().SetResolution(1280, 800, false);
     shell.Frames(3);
     EXPECT_EQ(app->resolutionChanges, 0);
     EXPECT_EQ(screen->resolutionChanges, 0);
@@ -48,7 +46,7 @@ TEST_F(ZorvikAppResolution, HeightOnlyChangeCallsNothing) {
 
 TEST_F(ZorvikAppResolution, ChangeWithoutAScreenIsHarmless) {
     shell.Load("Empty", {{"objects", nlohmann::json::array()}});
-    shell.world.GetPlatform().SetResolution(640, 720, false);
+    shell.world.GetHost().SetResolution(640, 720, false);
     shell.Frames(1);
     EXPECT_EQ(app->resolutionChanges, 1);
     EXPECT_EQ(app->CurrentInterfaceScene(), nullptr);

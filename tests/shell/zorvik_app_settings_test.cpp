@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform.h"
-#include "engine/pref_store.h"
+#include "engine/core/host.h"
+#include "engine/core/pref_store.h"
 #include "shell_test_support.h"
 #include "support/temp_dir.h"
 
@@ -23,7 +23,7 @@ class AppRun {
 public:
     AppRun(const std::string& prefsPath, const std::string& version) : store(engine::PrefStore::Open(prefsPath)) {
         platform.SetVersion(version);
-        shell.emplace(engine::World::Config{.platform = &platform, .prefs = store.get()});
+        shell.emplace(engine::World::Config{.host = &platform, .prefs = store.get()});
         shell->Load("Start", {{"objects", {AppObject()}}});
         shell->Frames(1);
     }
@@ -33,7 +33,7 @@ public:
 
 private:
     std::unique_ptr<engine::PrefStore> store;
-    engine::Platform platform;
+    engine::Host platform;
     std::optional<ShellWorld> shell;  // goes first, before the store it uses
 };
 
@@ -154,13 +154,14 @@ TEST_P(ZorvikAppStoredYesNo, OnlyExactYesOrAbsenceIsTrue) {
     EXPECT_EQ(run.App().ShouldShowFeedbackHeart(), GetParam().enabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ZorvikAppStoredYesNo,
-    testing::Values(YesNoCase{"Absent", std::nullopt, true}, YesNoCase{"Yes", "yes", true},
-                    YesNoCase{"No", "no", false}, YesNoCase{"CapitalNo", "No", false},
-                    YesNoCase{"CapitalYes", "Yes", false}, YesNoCase{"ShoutedYes", "YES", false},
-                    YesNoCase{"Empty", "", false}, YesNoCase{"YesWithSpace", "yes ", false}),
-    [](const testing::TestParamInfo<YesNoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ZorvikAppStoredYesNo,
+                         testing::Values(YesNoCase{"Absent", std::nullopt, true}, YesNoCase{"Yes", "yes", true},
+                                         YesNoCase{"No", "no", false}, YesNoCase{"CapitalNo", "No", false},
+                                         YesNoCase{"CapitalYes", "Yes", false}, YesNoCase{"ShoutedYes", "YES", false},
+                                         YesNoCase{"Empty", "", false}, YesNoCase{"YesWithSpace", "yes ", false}),
+                         [](const testing::TestParamInfo<YesNoCase>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 TEST_F(ZorvikAppSettings, AnIntegerUnderAYesNoKeyIsNotYes) {
     Seed([](engine::PrefStore& s) { s.SetInt("settings/sound", 1); });

@@ -3,8 +3,8 @@
 // with the object that really dies.
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/pref_store.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
 #include "shell/zorvik_first_scene_checker.h"
 #include "shell_test_support.h"
 

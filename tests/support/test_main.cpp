@@ -2,7 +2,7 @@
 // unless a test asks to see them.
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

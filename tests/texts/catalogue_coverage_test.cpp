@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "shell/zorvik_language_tools.h"
 #include "texts/text_catalogue.h"
 #include "texts/text_provider.h"
@@ -22,7 +22,7 @@ using Codes = std::set<std::string>;
 
 /// Every language except English and Latvian.
 const Codes ALL{"bn", "bg", "ca", "zhHans", "zhHant", "hr", "cs", "nl", "fr", "de", "el", "hi", "hu", "id",
-                "it", "ja", "ko", "no", "pl", "pt", "ro", "ru", "sr", "sk", "es", "th", "tr", "uk"};
+                "it", "ja", "ko", "no",     "pl",     "pt", "ro", "ru", "sr", "sk", "es", "th", "tr", "uk"};
 const Codes CONSENT_SET{"zhHans", "nl", "fr", "de", "it", "ja", "ko", "pt", "ru", "es"};
 const Codes NONE{};
 const Codes RU_ES{"ru", "es"};
@@ -97,10 +97,10 @@ std::vector<RowRule> Rules() {
         {"AppDescCorsavo", {"es"}},
     };
     for (const char* id :
-         {"ConsentPanelWeCare", "ConsentPanelCanTailorAds", "ConsentPanelCanChangeChoice", "ConsentPanelDiscoverPartners",
-          "ConsentPanelAcceptPersonalized", "ConsentPanelAcceptNonPersonalized", "ConsentPanelPartnersCanChange",
-          "ConsentPanelPartnersCheckAdproviderList", "ConsentPanelNonPersonalizedBack", "ConsentPanelPartnersBack",
-          "ConsentPanelNonPersonalizedUniqueIdentifier", "ConsentPanelPartnersDataUsage",
+         {"ConsentPanelWeCare", "ConsentPanelCanTailorAds", "ConsentPanelCanChangeChoice",
+          "ConsentPanelDiscoverPartners", "ConsentPanelAcceptPersonalized", "ConsentPanelAcceptNonPersonalized",
+          "ConsentPanelPartnersCanChange", "ConsentPanelPartnersCheckAdproviderList", "ConsentPanelNonPersonalizedBack",
+          "ConsentPanelPartnersBack", "ConsentPanelNonPersonalizedUniqueIdentifier", "ConsentPanelPartnersDataUsage",
           "ConsentPanelNonPersonalizedDataUsage", "ConsentPanelNonPersonalizedAccept"}) {
         rules.push_back({id, CONSENT_SET});
     }
@@ -143,7 +143,7 @@ TEST_P(CatalogueRowTest, HasEveryRequiredTranslationAndNoOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CatalogueRowTest, testing::ValuesIn(Rules()),
-                         [](const auto& info) { return info.param.id; });
+                         [](const auto& paramInfo) { return paramInfo.param.id; });
 
 TEST(ShippedCatalogueTest, HoldsTheListedRowsAndNineOtherAppsWithNameAndDescription) {
     std::set<std::string> listed;

@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/pref_store.h"
-#include "engine/ui_pointer.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "engine/ui/ui_pointer.h"
 #include "shell/shell_test_support.h"
 #include "texts/language_group_controller.h"
 #include "texts_test_support.h"
@@ -38,7 +38,8 @@ struct Offer {
 
 class LanguageList : public testing::Test {
 protected:
-    LanguageList() {
+    LanguageList() : LanguageList(L::Spanish) {}
+    explicit LanguageList(ZorvikLanguage current) : texts(current) {
         texts.Load({{"objects",
                      {{{"name", "Title"},
                        {"components", {{{"type", "Text"}}, {{"type", "TextProvider"}, {"idText", "SettingsTitle"}}}}},
@@ -57,7 +58,9 @@ protected:
         texts.world.Step(TextsWorld::FRAME);
     }
     LanguageToggleController& Row(size_t i) { return *group->ToggleControllers().at(i).Get(); }
-    std::string RowLabel(size_t i) { return Row(i).Object().FindChild("Label")->GetComponent<engine::Text>()->GetText(); }
+    std::string RowLabel(size_t i) {
+        return Row(i).Object().FindChild("Label")->GetComponent<engine::Text>()->GetText();
+    }
     std::vector<bool> States() {
         std::vector<bool> on;
         for (const auto& row : group->ToggleControllers()) on.push_back(row->GetToggle()->IsOn());
@@ -128,6 +131,34 @@ TEST_F(LanguageList, RowsOfAListThatIsLeavingChangeNothing) {
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(texts.App().Language(), L::Spanish);
     EXPECT_EQ(Stored(), "es");
+}
+
+/// The current language is one the app does not offer (a Japanese system).
+class UnofferedLanguageList : public LanguageList {
+protected:
+    UnofferedLanguageList() : LanguageList(L::Japanese) {}
+};
+
+TEST_F(UnofferedLanguageList, NoRowIsOnAndTappingAnyRowChoosesItsLanguage) {
+    Fill();
+    EXPECT_THAT(States(), ElementsAre(false, false, false)) << "no row stands for Japanese";
+    EXPECT_EQ(changes, 0);
+    // The first row, whose toggle an eager group would have switched on, is a choice like any other.
+    engine::PointerEvent click;
+    Row(0).GetToggle()->OnPointerClick(click);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(texts.App().Language(), L::English);
+    EXPECT_EQ(Stored(), "en");
+    EXPECT_EQ(title->GetText(), "Settings");
+    EXPECT_THAT(States(), ElementsAre(true, false, false));
+}
+
+TEST_F(UnofferedLanguageList, TappingALabelChoosesItsLanguageToo) {
+    Fill();
+    engine::PointerEvent click;
+    Row(1).Object().FindChild("Label")->GetComponent<engine::Button>()->OnPointerClick(click);
+    EXPECT_EQ(Stored(), "es");
+    EXPECT_THAT(States(), ElementsAre(false, true, false));
 }
 
 TEST_F(LanguageList, ATemplateWithoutARowControllerIsReported) {

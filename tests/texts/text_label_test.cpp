@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
-#include "engine/ui_text.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui_text.h"
 #include "texts_test_support.h"
 
 namespace {
@@ -15,11 +15,15 @@ using Json = nlohmann::json;
 
 Json Label(const std::string& name, const std::string& idText, const std::string& authored = "authored") {
     return {{"name", name},
-            {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}, {"text", authored}}, {{"type", "TextProvider"}, {"idText", idText}}}}};
+            {"components",
+             {{{"type", "RectTransform"}},
+              {{"type", "Text"}, {"text", authored}},
+              {{"type", "TextProvider"}, {"idText", idText}}}}};
 }
 
 Json Scene(Json children) {
-    return {{"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", std::move(children)}}}}};
+    return {
+        {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", std::move(children)}}}}};
 }
 
 class TextLabelTest : public testing::Test {

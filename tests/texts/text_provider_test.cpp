@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
+#include "engine/core/pref_store.h"
+#include "shell/gdpr.h"
 #include "texts_test_support.h"
 
 namespace {
@@ -28,7 +30,8 @@ protected:
 
 TEST_F(TextProviderTest, IdsMatchExactly) {
     texts.App().texts["settingstitle"] = "";  // the app layer knows none of the near misses either
-    for (const char* id : {"settingsTitle", "SETTINGSTITLE", "SettingsTitle ", " SettingsTitle", "Settings Title", ""}) {
+    for (const char* id :
+         {"settingsTitle", "SETTINGSTITLE", "SettingsTitle ", " SettingsTitle", "Settings Title", ""}) {
         EXPECT_EQ(TextProvider::GetText(id), "") << '"' << id << '"';
     }
     EXPECT_EQ(TextProvider::GetText("SettingsTitle"), "Settings");
@@ -85,10 +88,11 @@ TEST_F(TextProviderTest, RateRequestNamesStoreAndAppWhereTheLanguageDoes) {
         int storeNames;
         int appNames;
     };
-    for (Case c : {Case{Language::French, 0, 0}, Case{Language::German, 0, 0}, Case{Language::Russian, 1, 0},
-                   Case{Language::TraditionalChinese, 1, 2}, Case{Language::Japanese, 1, 1}, Case{Language::Dutch, 1, 1},
-                   Case{Language::Hungarian, 1, 1}, Case{Language::Norwegian, 1, 1}, Case{Language::Serbian, 1, 1},
-                   Case{Language::Slovak, 1, 1}, Case{Language::Thai, 1, 1}, Case{Language::Turkish, 1, 1}}) {
+    for (Case c :
+         {Case{Language::French, 0, 0}, Case{Language::German, 0, 0}, Case{Language::Russian, 1, 0},
+          Case{Language::TraditionalChinese, 1, 2}, Case{Language::Japanese, 1, 1}, Case{Language::Dutch, 1, 1},
+          Case{Language::Hungarian, 1, 1}, Case{Language::Norwegian, 1, 1}, Case{Language::Serbian, 1, 1},
+          Case{Language::Slovak, 1, 1}, Case{Language::Thai, 1, 1}, Case{Language::Turkish, 1, 1}}) {
         texts.SetLanguage(c.language);
         std::string text = TextProvider::GetText("FeedbackRateDesc");
         auto count = [&](const std::string& what) {
@@ -106,21 +110,36 @@ TEST_F(TextProviderTest, RateRequestNamesStoreAndAppWhereTheLanguageDoes) {
 
 TEST_F(TextProviderTest, FeedbackSubjectPutsTheAppNameWhereTheLanguageDoes) {
     const std::pair<Language, const char*> cases[] = {
-        {Language::Bengali, "Testapp সম্পর্কে"},       {Language::Bulgarian, "Отностно Testapp"},
-        {Language::Catalan, "Sobre Testapp"},          {Language::SimplifiedChinese, "关于Testapp"},
-        {Language::TraditionalChinese, "關於 Testapp"}, {Language::Croatian, "O aplikaciji Testapp"},
-        {Language::Czech, "O Testapp"},                {Language::Dutch, "Over Testapp"},
-        {Language::English, "About Testapp"},          {Language::French, "A propos de Testapp"},
-        {Language::German, "Über Testapp"},            {Language::Greek, "Σχετικά με το Testapp"},
-        {Language::Hindi, "Testapp के बारे में"},       {Language::Hungarian, "A Testapp-ról"},
-        {Language::Indonesian, "Tentang Testapp"},     {Language::Italian, "Riguardo a Testapp"},
-        {Language::Japanese, "Testappについて"},         {Language::Korean, "Testapp"},
-        {Language::Latvian, "About Testapp"},          {Language::Norwegian, "Om Testapp"},
-        {Language::Polish, "Testapp"},                 {Language::Portuguese, "Sobre Testapp"},
-        {Language::Romanian, "Despre Testapp"},        {Language::Russian, "О Testapp"},
-        {Language::Serbian, "O igri Testapp"},         {Language::Slovak, "O Testapp"},
-        {Language::Spanish, "Sobre Testapp"},          {Language::Thai, "เกี่ยวกับTestapp"},
-        {Language::Turkish, "Testapp hakkında"},       {Language::Ukrainian, "Про Testapp"},
+        {Language::Bengali, "Testapp সম্পর্কে"},
+        {Language::Bulgarian, "Отностно Testapp"},
+        {Language::Catalan, "Sobre Testapp"},
+        {Language::SimplifiedChinese, "关于Testapp"},
+        {Language::TraditionalChinese, "關於 Testapp"},
+        {Language::Croatian, "O aplikaciji Testapp"},
+        {Language::Czech, "O Testapp"},
+        {Language::Dutch, "Over Testapp"},
+        {Language::English, "About Testapp"},
+        {Language::French, "A propos de Testapp"},
+        {Language::German, "Über Testapp"},
+        {Language::Greek, "Σχετικά με το Testapp"},
+        {Language::Hindi, "Testapp के बारे में"},
+        {Language::Hungarian, "A Testapp-ról"},
+        {Language::Indonesian, "Tentang Testapp"},
+        {Language::Italian, "Riguardo a Testapp"},
+        {Language::Japanese, "Testappについて"},
+        {Language::Korean, "Testapp"},
+        {Language::Latvian, "About Testapp"},
+        {Language::Norwegian, "Om Testapp"},
+        {Language::Polish, "Testapp"},
+        {Language::Portuguese, "Sobre Testapp"},
+        {Language::Romanian, "Despre Testapp"},
+        {Language::Russian, "О Testapp"},
+        {Language::Serbian, "O igri Testapp"},
+        {Language::Slovak, "O Testapp"},
+        {Language::Spanish, "Sobre Testapp"},
+        {Language::Thai, "เกี่ยวกับTestapp"},
+        {Language::Turkish, "Testapp hakkında"},
+        {Language::Ukrainian, "Про Testapp"},
         {Language::Unknown, "About Testapp"},
     };
     for (const auto& [language, subject] : cases) {
@@ -177,14 +196,17 @@ TEST_F(TextProviderTest, LinksAndAddressesAreMarkedUp) {
     EXPECT_EQ(TextProvider::GetText("AboutPrivacyQuenzoAds"),
               "Quenzo Ads: <color=aqua>" + std::string(TextProvider::URL_QUENZO_PRIVACY_EN) + "</color>");
     EXPECT_TRUE(TextProvider::GetText("AboutGpgs").starts_with("GAMING SERVICES\n"));
-    EXPECT_TRUE(TextProvider::GetText("AboutGpgs").ends_with("<color=aqua>" + std::string(TextProvider::URL_PRIVACY_GPGS) + "</color>"));
+    EXPECT_TRUE(TextProvider::GetText("AboutGpgs")
+                    .ends_with("<color=aqua>" + std::string(TextProvider::URL_PRIVACY_GPGS) + "</color>"));
     EXPECT_TRUE(TextProvider::GetText("CopyLogToClipboard").starts_with("Touch <color=aqua>here</color> to copy"));
     texts.SetLanguage(Language::Russian);
-    EXPECT_EQ(TextProvider::GetText("AboutPrivacyQuenzoAdsActualUrl"), std::string(TextProvider::URL_QUENZO_PRIVACY_RU));
+    EXPECT_EQ(TextProvider::GetText("AboutPrivacyQuenzoAdsActualUrl"),
+              std::string(TextProvider::URL_QUENZO_PRIVACY_RU));
     EXPECT_EQ(TextProvider::GetText("AboutPrivacyQuenzoAds"),  // the English edition in every language
               "Quenzo Ads: <color=aqua>" + std::string(TextProvider::URL_QUENZO_PRIVACY_EN) + "</color>");
     texts.SetLanguage(Language::Spanish);
-    EXPECT_EQ(TextProvider::GetText("AboutPrivacyQuenzoAdsActualUrl"), std::string(TextProvider::URL_QUENZO_PRIVACY_ES));
+    EXPECT_EQ(TextProvider::GetText("AboutPrivacyQuenzoAdsActualUrl"),
+              std::string(TextProvider::URL_QUENZO_PRIVACY_ES));
     EXPECT_TRUE(TextProvider::GetText("CopyLogToClipboard").starts_with("Pulsa <color=aqua>aquí</color> para"));
     EXPECT_TRUE(TextProvider::GetText("AboutGpgs").starts_with("SERVICIOS DE JUEGO\n"));
 }
@@ -209,12 +231,38 @@ TEST_F(TextProviderTest, BengaliAddSoundHasNoFormatsAndTheOthersDo) {
     EXPECT_EQ(TextProvider::GetText("SoundUserAdd"), "Añadir nuevo sonido (mp3, wav, ogg)");
 }
 
-TEST(TextProviderNoRecordTest, WithoutAConsentRecordNobodyHasAgreedAndNothingCanChange) {
+TEST(TextProviderConsentRecordTest, NothingStoredMeansNobodyHasAgreed) {
     CatalogueScope shipped;
     TextsWorld texts;
     EXPECT_EQ(TextProvider::GetText("AboutInfoGdprConsent"), "You have not agreed to Ads.");
     texts.SetLanguage(Language::Russian);
     EXPECT_EQ(TextProvider::GetText("AboutInfoGdprConsent"), "Вы не согласились на рекламу.");
+}
+
+TEST(TextProviderConsentRecordTest, TheStoredAnswerIsShownWithItsLocalDateAndTheChangeLinkOnlyWithAds) {
+    CatalogueScope shipped;
+    // 2024-03-07 09:05:30 UTC, shown in the device's local time.
+    const std::time_t instant = 1709802330;
+    std::tm local{};
+    localtime_r(&instant, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y/%m/%d %H:%M", &local);
+    const auto binary = Gdpr::ToBinaryDate(Gdpr::Instant(std::chrono::seconds(instant)));
+    for (bool ads : {false, true}) {
+        TextsWorld texts(Language::English, {}, {{"supportsAds", ads}});
+        texts.world.Prefs().SetString("gdpr/consent", "nonpersonalized");
+        texts.world.Prefs().SetString("gdpr/date", std::to_string(binary));
+        const std::string change =
+            ads ? "Touch <color=aqua>here</color> to change Ads consent. The changes will take place next time you "
+                  "start the app"
+                : "";
+        EXPECT_EQ(TextProvider::GetText("AboutInfoGdprConsent"),
+                  std::string("You have agreed to Non personalized Ads: ") + date + "\n" + change)
+            << ads;
+        texts.world.Prefs().SetString("gdpr/date", "not a date");
+        EXPECT_EQ(TextProvider::GetText("AboutInfoGdprConsent"), "You have agreed to Non personalized Ads: " + change)
+            << "a broken date is left out";
+    }
 }
 
 struct ConsentCase {
@@ -245,7 +293,8 @@ constexpr ConsentSource::LocalDateTime MARCH{2024, 3, 7, 9, 5};
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsentSentenceTest,
     testing::Values(
-        ConsentCase{"UnknownEnglish", Language::English, Status::Unknown, std::nullopt, false, "You have not agreed to Ads."},
+        ConsentCase{"UnknownEnglish", Language::English, Status::Unknown, std::nullopt, false,
+                    "You have not agreed to Ads."},
         ConsentCase{"UnknownKeepsItsDateToItself", Language::English, Status::Unknown, MARCH, false,
                     "You have not agreed to Ads."},
         ConsentCase{"PersonalizedWithDateAndChange", Language::English, Status::Personalized, MARCH, true,
@@ -256,27 +305,34 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"LateEveningInDecember", Language::English, Status::Nonpersonalized,
                     ConsentSource::LocalDateTime{2031, 12, 31, 23, 59}, false,
                     "You have agreed to Non personalized Ads: 2031/12/31 23:59\n"},
-        ConsentCase{"Spanish", Language::Spanish, Status::Personalized, MARCH, true,
-                    "Has consentido la publicidad personalizada: 2024/03/07 09:05\nToca <color=aqua>aquí</color> para "
-                    "cambiar el consentimiento de publicidad. Los cambios tendrán lugar la próxima vez que se inicie la "
-                    "aplicación."},
+        ConsentCase{
+            "Spanish", Language::Spanish, Status::Personalized, MARCH, true,
+            "Has consentido la publicidad personalizada: 2024/03/07 09:05\nToca <color=aqua>aquí</color> para "
+            "cambiar el consentimiento de publicidad. Los cambios tendrán lugar la próxima vez que se inicie la "
+            "aplicación."},
         ConsentCase{"Russian", Language::Russian, Status::Nonpersonalized, MARCH, true,
                     "Вы дали согласие на неперсонализированную рекламу: 2024/03/07 09:05\nНажмите "
                     "<color=aqua>здесь</color>, чтобы изменить согласие на рекламу. Изменения вступят в силе при "
                     "следующем запуске приложения."},
         ConsentCase{"FrenchIsEnglish", Language::French, Status::Personalized, std::nullopt, false,
                     "You have agreed to Personalized Ads: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(TextProviderStaticTest, LanguageNamesAndStore) {
     EXPECT_EQ(TextProvider::StoreName(), "Google Play");
     const std::pair<Language, const char*> names[] = {
-        {Language::Bengali, "বাংলা"},         {Language::SimplifiedChinese, "中文（简体）"},
-        {Language::TraditionalChinese, "中文（正體）"}, {Language::Greek, "Ελληνική"},
-        {Language::Hindi, "हिन्दी"},           {Language::Indonesian, "Bahasa Indonesia"},
-        {Language::Latvian, "English"},      {Language::Norwegian, "Norsk"},
-        {Language::Thai, "ไทย"},             {Language::Ukrainian, "Українська"},
-        {Language::Unknown, "English"},      {Language::Spanish, "Español"},
+        {Language::Bengali, "বাংলা"},
+        {Language::SimplifiedChinese, "中文（简体）"},
+        {Language::TraditionalChinese, "中文（正體）"},
+        {Language::Greek, "Ελληνική"},
+        {Language::Hindi, "हिन्दी"},
+        {Language::Indonesian, "Bahasa Indonesia"},
+        {Language::Latvian, "English"},
+        {Language::Norwegian, "Norsk"},
+        {Language::Thai, "ไทย"},
+        {Language::Ukrainian, "Українська"},
+        {Language::Unknown, "English"},
+        {Language::Spanish, "Español"},
     };
     for (const auto& [language, name] : names) EXPECT_EQ(TextProvider::GetLanguageName(language), name);
     std::set<std::string> distinct;

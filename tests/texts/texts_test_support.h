@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/world.h"
 #include "engine/engine_components.h"
-#include "engine/world.h"
 #include "shell/shell_components.h"
 #include "shell/shell_test_app.h"
 #include "texts/consent_source.h"
@@ -73,7 +73,8 @@ public:
 
 /// A catalogue from JSON text that must read without a fault.
 inline std::shared_ptr<const TextCatalogue> CatalogueFrom(const nlohmann::json& data) {
-    TextCatalogue::LoadResult result = TextCatalogue::Parse(data.dump(), "texts/test.json", TextCatalogue::Syntax::Templates);
+    TextCatalogue::LoadResult result =
+        TextCatalogue::Parse(data.dump(), "texts/test.json", TextCatalogue::Syntax::Templates);
     for (const auto& e : result.errors) ADD_FAILURE() << e.what();
     return result.catalogue;
 }
@@ -81,14 +82,19 @@ inline std::shared_ptr<const TextCatalogue> CatalogueFrom(const nlohmann::json& 
 /// A world whose first scene holds a TextsTestApp, started, with the given language.
 class TextsWorld {
 public:
-    explicit TextsWorld(ZorvikLanguage language = ZorvikLanguage::English, engine::World::Config config = {})
+    /// `appFields` are authored on the app, such as {"supportsAds": true}.
+    explicit TextsWorld(ZorvikLanguage language = ZorvikLanguage::English, engine::World::Config config = {},
+                        nlohmann::json appFields = nlohmann::json::object())
         : world(std::move(config)) {
         engine::RegisterEngineComponents(world.Registry());
         RegisterShellComponents(world.Registry());
         RegisterTextsComponents(world.Registry());
         world.Registry().Add<TextsTestApp>("TextsTestApp");
-        world.GetPlatform().SetVersion("2.4.1");
-        Load({{"objects", {{{"name", "App"}, {"components", {{{"type", "TextsTestApp"}}}}}}}});
+        world.GetHost().SetVersion("2.4.1");
+        nlohmann::json app = {{"type", "TextsTestApp"}};
+        app.update(appFields);
+        nlohmann::json appObject = {{"name", "App"}, {"components", nlohmann::json::array({app})}};
+        Load({{"objects", nlohmann::json::array({appObject})}});
         world.Step(FRAME);  // the app's first-time initialisation
         SetLanguage(language);
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Builds a level scene (assets/scenes/LevelNNN.json) from its short layout
 (tools/levels/LevelNNN.json): the player's path and speed, pirate boats, cannons
-and islands. Everything else - the sea, the view markers, the camera, the level
-UI - follows from the layout, so every level is put together the same way.
+and islands. Everything else - the sea, the view markers, the camera, the
+waterway's marks on the water, the level UI - follows from the layout, so every level is put together the same way.
 
     tools/levels/make_level.py [LAYOUT.json ...]     (default: every layout)
 
@@ -109,6 +109,8 @@ def build(layout, file):
                         "components": [{"type": "SpriteRenderer", "sprite": {"asset": "art/island.svg"}, "sortingOrder": -5}]})
     objects.append({"name": "Scenery", "children": islands})
     objects.append(path_object("Path", path))
+    objects.append({"name": "Waterway", "template": "Waterway",
+                    "components": [{"type": "Waterway", "path": {"ref": "Path"}, "boat": {"ref": "PlayerBoat"}}]})
     objects.append({"name": "RedCross", "template": "RedCross", "position": pos(end)})
     objects.append({"name": "PlayerBoat", "template": "PlayerBoat", "position": pos(path[0]), "rotation": heading(path[0], path[1]),
                     "components": [{"type": "MoveOnPath", "pathToFollow": {"ref": "Path"}, "currentWayPointId": 1,

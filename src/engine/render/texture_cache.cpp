@@ -1,0 +1,226 @@
+// Loading and caching textures.
+#include "engine/render/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MAX_TEXTURE_SIZE = 4096;
+// The longest side an SVG may declare. Its size sets how large it is drawn,
+// and a picture drawn many times the screen's size costs the renderer
+// gigabytes; a larger one is drawn as if it declared this.
+constexpr float MAX_SVG_SIZE = 2048;
+constexpr double SIZE_STEP = 1.125;
+
+bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
+
+/// The number an attribute of the root <svg> tag starts with, or 0.
+float Attribute(const std::string& tag, const std::string& name, int index = 0) {
+    std::regex pattern("\\s" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+    std::smatch m;
+    if (!std::regex_search(tag, m, pattern)) return 0;
+    std::istringstream values(std::regex_replace(m[1].str(), std::regex(","), " "));
+    float v = 0;
+    for (int i = 0; i <= index; ++i) {
+        if (!(values >> v)) return 0;
+    }
+    return v;
+}
+
+/// An SVG's size as its root tag gives it (width and height, else the
+/// viewBox), read without rasterising the picture. Percentages and units
+/// other than pixels give nullopt.
+std::optional<Vec2> SvgSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    size_t start = head.find("<svg");
+    size_t end = head.find('>', start);
+    if (start == std::string::npos || end == std::string::npos) return std::nullopt;
+    std::string tag = head.substr(start, end - start);
+    if (tag.find('%') != std::string::npos) return std::nullopt;
+    float w = Attribute(tag, "width");
+    float h = Attribute(tag, "height");
+    if (w <= 0 || h <= 0) {
+        w = Attribute(tag, "viewBox", 2);
+        h = Attribute(tag, "viewBox", 3);
+    }
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return std::nullopt;
+    return Vec2{std::ceil(w), std::ceil(h)};
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve)
+    : renderer(renderer), resolve(std::move(resolve)) {}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+    for (auto& [key, texture] : textures) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    textures.clear();
+    opaque.clear();
+    for (auto& [id, uploaded] : runtime) {
+        if (uploaded.texture != nullptr) SDL_DestroyTexture(uploaded.texture);
+    }
+    runtime.clear();
+}
+
+bool TextureCache::FullyOpaque(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format == nullptr) return false;
+    if (surface->format->Amask == 0) return true;
+    if (SDL_LockSurface(surface) != 0) return false;
+    bool opaqueSoFar = true;
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h && opaqueSoFar; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * bytes, static_cast<size_t>(std::min(bytes, 4)));
+            if ((pixel & surface->format->Amask) != surface->format->Amask) {
+                opaqueSoFar = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaqueSoFar;
+}
+
+SDL_Texture* TextureCache::GetRuntime(const std::shared_ptr<const CpuTexture>& picture) {
+    if (picture == nullptr || renderer == nullptr) return nullptr;
+    // Pictures that nobody holds any more give their textures back.
+    std::erase_if(runtime, [](auto& entry) {
+        if (!entry.second.picture.expired()) return false;
+        if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    Uploaded& slot = runtime[picture->Id()];
+    if (slot.texture != nullptr && slot.version == picture->Version()) return slot.texture;
+    if (slot.texture == nullptr) {
+        slot.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->Width(),
+                                         picture->Height());
+        if (slot.texture == nullptr) {
+            ReportOnce("a picture made at run time", SDL_GetError());
+            runtime.erase(picture->Id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(slot.texture, nullptr, picture->Rgba().data(), picture->Width() * 4);
+    slot.picture = picture;
+    slot.version = picture->Version();
+    return slot.texture;
+}
+
+int TextureCache::RoundedSize(int pixels) {
+    if (pixels <= 1) return 1;
+    double steps = std::ceil(std::log(static_cast<double>(pixels)) / std::log(SIZE_STEP) - 1e-9);
+    int rounded = static_cast<int>(std::lround(std::pow(SIZE_STEP, steps)));
+    return std::clamp(std::max(rounded, pixels), 1, MAX_TEXTURE_SIZE);
+}
+
+void TextureCache::ReportOnce(const std::string& assetPath, const std::string& why) {
+    if (reported.insert(assetPath).second) Log::Error("cannot draw " + assetPath + ": " + why);
+}
+
+SDL_Surface* TextureCache::Load(const std::string& file, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (rw == nullptr) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (IsSvg(file) && width > 0 && height > 0) {
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load_RW(rw, 1);
+    }
+    return surface;
+}
+
+std::optional<Vec2> TextureCache::NaturalSize(const std::string& assetPath) {
+    if (auto it = natural.find(assetPath); it != natural.end()) return it->second;
+    if (reported.contains(assetPath)) return std::nullopt;
+    std::string file = resolve(assetPath);
+    if (file.empty()) {
+        ReportOnce(assetPath, "no such file");
+        return std::nullopt;
+    }
+    if (IsSvg(file)) {
+        // Never rasterised at its declared size just to learn it: that size is the file's to claim.
+        auto size = SvgSize(file);
+        if (!size) {
+            ReportOnce(assetPath, "its <svg> tag gives no size in pixels (width and height, or a viewBox)");
+            return std::nullopt;
+        }
+        float longest = std::max(size->x, size->y);
+        if (longest > MAX_SVG_SIZE) {
+            Vec2 capped{std::max(1.0f, std::round(size->x * MAX_SVG_SIZE / longest)),
+                        std::max(1.0f, std::round(size->y * MAX_SVG_SIZE / longest))};
+            char text[160];
+            std::snprintf(text, sizeof text, " declares %.0f x %.0f pixels, more than %.0f; drawn as %.0f x %.0f",
+                          size->x, size->y, MAX_SVG_SIZE, capped.x, capped.y);
+            Log::Warning(assetPath + text);
+            size = capped;
+        }
+        return natural[assetPath] = *size;
+    }
+    SDL_Surface* surface = Load(file, 0, 0);
+    if (surface == nullptr) {
+        ReportOnce(assetPath, IMG_GetError());
+        return std::nullopt;
+    }
+    Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+    natural[assetPath] = size;
+    return size;
+}
+
+SDL_Texture* TextureCache::Get(const std::string& assetPath, int pixelWidth, int pixelHeight) {
+    auto size = NaturalSize(assetPath);
+    if (!size) return nullptr;
+    int w = 0;
+    int h = 0;
+    if (IsSvg(assetPath)) {
+        // Keep the picture's aspect; round the longer side.
+        bool wide = size->x >= size->y;
+        int longSide = RoundedSize(std::max(1, wide ? pixelWidth : pixelHeight));
+        float aspect = size->y > 0 ? size->x / size->y : 1;
+        w = wide ? longSide : std::max(1, static_cast<int>(std::lround(longSide * aspect)));
+        h = wide ? std::max(1, static_cast<int>(std::lround(longSide / aspect))) : longSide;
+    }
+    // Looked up by a view of the path, so a hit copies nothing.
+    if (auto it = textures.find(std::make_tuple(std::string_view(assetPath), w, h)); it != textures.end()) {
+        return it->second;
+    }
+
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = Load(resolve(assetPath), w, h)) {
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            if (FullyOpaque(surface)) opaque.insert(texture);
+        }
+        SDL_FreeSurface(surface);
+    }
+    if (texture == nullptr) ReportOnce(assetPath, SDL_GetError());
+    textures[std::make_tuple(assetPath, w, h)] = texture;
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// The search for a level's tap runs: the fastest clear, the clear with the
+// fewest taps for three stars, and the robust run, the clear that forgives
+// the most when every tap is a little early or late. It plays
+// the level through a LevelPlayer with the deterministic clock; the solve_levels
+// tool runs one per level in worker processes, and the tests run it directly.
+//
+// A boat that dies at time D needs a reversal before D and a second one to go
+// on; so a run is extended by a pair of taps (t, t + gap) shortly before its
+// death, trying small delays first, and the runs that get further along the
+// path are extended in turn, best first. Each clear found is then polished tap
+// by tap on a finer grid, and pairs are dropped where the clear survives
+// without them. The runs already known are replayed first, so a new search
+// never loses a better run found before.
+//
+// The robust run starts from the clears with the fewest taps: each tap, and
+// each pair of taps together, is moved to the middle of the span of times at
+// which the level still clears, and the plan that clears most often with
+// every tap randomly off by up to TOLERANCE_SPREAD (its tolerance) is kept.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/level_play.h"
+
+using Taps = std::vector<double>;
+
+class Solver {
+public:
+    /// Replays of a tolerance figure, how far each tap may be moved in them
+    /// (uniformly, either way, in seconds), and the seed of the offsets.
+    static constexpr int TOLERANCE_REPLAYS = 200;
+    static constexpr double TOLERANCE_SPREAD = 0.1;
+    static constexpr unsigned TOLERANCE_SEED = 20261224;
+
+    /// Keeps a reference to `player`, which must have entered `level` already.
+    Solver(LevelPlayer& player, std::string level, int budget, bool verbose)
+        : player(player), level(std::move(level)), budget(budget), verbose(verbose) {}
+
+    /// Searches the level and answers its solutions entry. `known`: the level's
+    /// entry from an earlier search, if any; its runs are replayed first.
+    nlohmann::json Solve(const nlohmann::json& known);
+    /// Replays of the tolerance figures that Solve writes (TOLERANCE_REPLAYS
+    /// unless set); fewer make a quicker, rougher figure.
+    void SetToleranceReplays(int value) { toleranceReplays = value; }
+
+    /// The share of `replays` runs of `taps` that clear the level with any
+    /// stars when every tap is moved by its own uniform random offset within
+    /// ±TOLERANCE_SPREAD. The offsets come from TOLERANCE_SEED, so the figure
+    /// repeats; a tap moved below 0 taps at 0, and the taps are played in the
+    /// order the offsets leave them.
+    double Tolerance(const Taps& taps, int replays = TOLERANCE_REPLAYS);
+
+    /// The robust run grown from `seeds` (clears; others are ignored): its
+    /// taps and its tolerance over `replays`. Nothing when no seed clears.
+    /// `estimateReplays` ranks the seeds' centred plans before the final figure.
+    struct Robust {
+        Taps taps;
+        LevelRun run;
+        double tolerance = 0;
+    };
+    std::optional<Robust> FindRobust(const std::vector<Taps>& seeds, int replays = TOLERANCE_REPLAYS,
+                                     int estimateReplays = 60);
+
+    /// Moves each pair of taps together, then each tap alone, to the middle of
+    /// the span in which the level still clears with the others where they are.
+    Taps Centred(Taps taps);
+
+private:
+    struct Candidate {
+        Taps taps;
+        LevelRun run;
+    };
+    struct Node {
+        Taps taps;
+        LevelRun run;
+        // Best first: further along the path, then sooner there.
+        bool operator<(const Node& other) const;
+    };
+
+    static nlohmann::json Rounded(const Taps& taps);
+    // Plays `taps`; a run that cannot beat the best clear any more stops early.
+    LevelRun Play(const Taps& taps, int stopAfterMilliseconds);
+    int StopAfter() const { return best ? best->run.milliseconds : 0; }
+    void Record(const Taps& taps, const LevelRun& run);
+    std::vector<Node> Extend(const Node& node);
+    void Search(const LevelRun& untapped);
+    std::pair<int, int> TapShifts(const Taps& taps);
+    void Polish();
+    bool Clears(const Taps& taps);
+    // The span [lo, hi] of offsets of the taps `first`..`last` (moved together)
+    // that still clear, searched outward from 0 in `step`s up to `reach`.
+    std::pair<double, double> Span(const Taps& taps, size_t first, size_t last, double step, double reach);
+    Taps WithoutNeedlessPairs(Taps taps);
+
+    LevelPlayer& player;
+    std::string level;
+    int budget;
+    bool verbose;
+    int runs = 0;
+    int toleranceReplays = TOLERANCE_REPLAYS;
+    std::optional<Candidate> best;
+    std::optional<Candidate> fewest;
+    // Clears with the fewest taps, any stars: where the robust search starts.
+    std::vector<Candidate> fewTaps;
+};

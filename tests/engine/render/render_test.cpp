@@ -1,0 +1,223 @@
+// Drawing offscreen through the software renderer: sprites land where the
+// camera says, sorting order decides what is on top, and leaving the view is
+// reported once.
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/engine_components.h"
+#include "engine/platform/offscreen_screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_cache.h"
+#include "support/temp_dir.h"
+
+using engine::SceneObject;
+
+namespace {
+
+std::string Square(const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)") +
+           "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"" + colour + "\"/></svg>";
+}
+
+class Watcher : public engine::Component {
+public:
+    void OnBecameInvisible() override { ++invisible; }
+    int invisible = 0;
+};
+
+class RenderTest : public testing::Test {
+protected:
+    RenderTest() : world(Config()) {
+        std::string error;
+        screen = engine::OffscreenScreen::Create(200, 100, error);
+        EXPECT_NE(screen, nullptr) << error;
+        render = std::make_unique<engine::RenderSystem>(screen->Renderer(), world);
+        world.AddSystem(*render);
+        SceneObject& cam = world.CreateObject("Camera");
+        camera = &cam.AddComponent<engine::Camera>();
+        camera->SetOrthographicSize(5);  // 10 units high: 10 pixels per unit
+        camera->SetBackgroundColor({0, 0, 0, 1});
+    }
+    ~RenderTest() override { world.RemoveSystem(*render); }
+
+    engine::World::Config Config() {
+        assets.Write("art/red.svg", Square("#ff0000"));
+        assets.Write("art/blue.svg", Square("#0000ff"));
+        engine::World::Config c;
+        c.assetDir = assets.Path();
+        return c;
+    }
+
+    engine::SpriteRenderer& AddSprite(const char* name, const char* art, engine::Vec3 at) {
+        SceneObject& o = world.CreateObject(name);
+        o.SetPosition(at);
+        auto& s = o.AddComponent<engine::SpriteRenderer>();
+        s.SetSprite({art});
+        return s;
+    }
+
+    /// Colour of a pixel, x from the left and y from the bottom.
+    SDL_Color Pixel(int x, int y) {
+        SDL_Rect r{x, 100 - 1 - y, 1, 1};
+        Uint32 p = 0;
+        SDL_RenderReadPixels(screen->Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p),
+                static_cast<Uint8>(p >> 24)};
+    }
+
+    TempDir assets;
+    engine::World world;
+    std::unique_ptr<engine::OffscreenScreen> screen;
+    std::unique_ptr<engine::RenderSystem> render;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(RenderTest, SpritesLandWhereTheCameraShowsThem) {
+    // 100 px of art at 100 px per unit is 1 unit: 10 screen pixels.
+    AddSprite("Red", "art/red.svg", {-5, 0, 0});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(Pixel(50, 50).r, 255);  // world (-5, 0) is 50 px left of the centre (100, 50)
+    EXPECT_EQ(Pixel(50, 50).b, 0);
+    EXPECT_EQ(Pixel(60, 50).r, 0);  // 1 unit wide only
+    EXPECT_EQ(Pixel(100, 50).r, 0);
+}
+
+TEST_F(RenderTest, HigherSortingOrdersDrawOnTop) {
+    AddSprite("Blue", "art/blue.svg", {0, 0, 0}).SetSortingOrder(2);
+    AddSprite("Red", "art/red.svg", {0, 0, 0}).SetSortingOrder(1);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(Pixel(100, 50).b, 255);
+    EXPECT_EQ(Pixel(100, 50).r, 0);
+}
+
+TEST_F(RenderTest, LeavingTheViewIsReportedOncePerExit) {
+    auto& sprite = AddSprite("Red", "art/red.svg", {0, 0, 0});
+    auto& watcher = sprite.Object().AddComponent<Watcher>();
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(sprite.IsVisible());
+    sprite.Object().SetPosition({30, 0, 0});  // the view is 20 units wide
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(sprite.IsVisible());
+    EXPECT_EQ(watcher.invisible, 1);
+    sprite.Object().SetPosition({0, 0, 0});
+    world.Step(1.0 / 60);
+    sprite.Object().SetPosition({0, -30, 0});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(watcher.invisible, 2);
+}
+
+TEST_F(RenderTest, AHiddenSpriteShownAgainOffScreenIsNotToldItLeft) {
+    auto& sprite = AddSprite("Pooled", "art/red.svg", {0, 0, 0});
+    auto& watcher = sprite.Object().AddComponent<Watcher>();
+    world.Step(1.0 / 60);
+    ASSERT_TRUE(sprite.IsVisible());
+    sprite.Object().SetActive(false);
+    sprite.Object().SetPosition({40, 0, 0});
+    world.Step(1.0 / 60);
+    sprite.Object().SetActive(true);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(watcher.invisible, 0);
+    EXPECT_FALSE(sprite.IsVisible());
+}
+
+TEST_F(RenderTest, SpritesAddedHiddenShownOrDestroyedBetweenFramesAreDrawnAccordingly) {
+    // The render system keeps its lookup of sprites until the scene changes; every kind of change must reach it.
+    AddSprite("Red", "art/red.svg", {-5, 0, 0});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 1);
+    auto& blue = AddSprite("Blue", "art/blue.svg", {5, 0, 0});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 2);
+    blue.Object().SetActive(false);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 1);
+    blue.Object().SetActive(true);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 2);
+    world.Destroy(blue.Object());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 1);
+    SceneObject& holder = world.CreateObject("Holder");
+    holder.SetPosition({5, 0, 0});
+    holder.AddComponent<engine::SpriteRenderer>().SetSprite({"art/blue.svg"});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(render->DrawnSprites(), 2) << "a sprite added to an existing object";
+    EXPECT_EQ(Pixel(150, 50).b, 255);
+}
+
+TEST_F(RenderTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
+    engine::LogCapture log;
+    AddSprite("Ghost", "art/none.svg", {0, 0, 0});
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(log.Count("cannot draw art/none.svg: no such file"), 1);
+    EXPECT_EQ(render->DrawnSprites(), 0);
+}
+
+TEST_F(RenderTest, TheOffscreenScreenFollowsTheResolution) {
+    screen->Feed(*render);
+    world.AddSystem(*screen);
+    AddSprite("Red", "art/red.svg", {0, 0, 0});
+    world.Step(1.0 / 60);
+    world.GetHost().SetResolution(400, 200, false);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(screen->Width(), 400);
+    EXPECT_EQ(screen->Height(), 200);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(render->Renderer(), &w, &h);
+    EXPECT_EQ(w, 400);
+    // The camera shows 10 units over 200 pixels now: the sprite is 20 pixels wide.
+    SDL_Rect r{209, 100, 1, 1};
+    Uint32 p = 0;
+    SDL_RenderReadPixels(render->Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    EXPECT_EQ((p >> 16) & 0xFF, 255u);
+    world.RemoveSystem(*screen);
+}
+
+TEST_F(RenderTest, AHugeDeclaredSvgSizeIsCappedWithOneWarningAndDrawnAtItsDrawnSize) {
+    assets.Write("art/huge.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000" viewBox="0 0 100 100">)"
+                 R"(<rect width="100" height="100" fill="#ff0000"/></svg>)");
+    assets.Write("art/tall.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="40000"><rect/></svg>)");
+    assets.Write("art/unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%"><rect/></svg>)");
+    engine::LogCapture log;
+    auto& textures = render->Textures();
+    EXPECT_EQ(textures.NaturalSize("art/huge.svg"), (engine::Vec2{2048, 2048}));
+    EXPECT_EQ(textures.NaturalSize("art/huge.svg"), (engine::Vec2{2048, 2048}));
+    EXPECT_EQ(log.Count("art/huge.svg declares 30000 x 30000 pixels, more than 2048; drawn as 2048 x 2048"), 1);
+    EXPECT_EQ(textures.NaturalSize("art/tall.svg"), (engine::Vec2{51, 2048}));
+    EXPECT_FALSE(textures.NaturalSize("art/unsized.svg"));
+    EXPECT_EQ(log.Count("cannot draw art/unsized.svg: its <svg> tag gives no size in pixels"), 1);
+
+    // Scaled to 2 units (20 pixels) wide, it is rasterised at about that size, not at its declared one.
+    SceneObject& o = world.CreateObject("Huge");
+    o.SetLocalScale({2 / 20.48f, 2 / 20.48f, 1});
+    o.AddComponent<engine::SpriteRenderer>().SetSprite({"art/huge.svg"});
+    world.Step(1.0 / 60);
+    EXPECT_EQ(Pixel(100, 50).r, 255);
+    SDL_Texture* texture = textures.Get("art/huge.svg", 20, 20);
+    ASSERT_NE(texture, nullptr);
+    int w = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+    EXPECT_LT(w, 24);
+    EXPECT_EQ(textures.Size(), 1u) << "the frame drew the same texture";
+}
+
+TEST(TextureCacheSizes, RoundUpInSteps) {
+    EXPECT_EQ(engine::TextureCache::RoundedSize(1), 1);
+    EXPECT_GE(engine::TextureCache::RoundedSize(100), 100);
+    EXPECT_LT(engine::TextureCache::RoundedSize(100), 113);
+    // A slowly changing size shares textures.
+    EXPECT_EQ(engine::TextureCache::RoundedSize(101), engine::TextureCache::RoundedSize(102));
+    EXPECT_EQ(engine::TextureCache::RoundedSize(100000), 4096);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Picture headers are read and checked before any pixel is decoded.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/cpu_texture.h"
+
+namespace {
+
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+    }
+    b.insert(b.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+    return b;
+}
+
+std::vector<uint8_t> JpegHeader(uint16_t width, uint16_t height) {
+    return {0xFF,
+            0xD8,
+            0xFF,
+            0xE0,
+            0,
+            4,
+            'J',
+            'F',  // an APP0 segment to skip
+            0xFF,
+            0xC0,
+            0,
+            11,
+            8,
+            static_cast<uint8_t>(height >> 8),
+            static_cast<uint8_t>(height),
+            static_cast<uint8_t>(width >> 8),
+            static_cast<uint8_t>(width),
+            1,
+            1,
+            0x11,
+            0};
+}
+
+std::vector<uint8_t> Truncated(std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+struct HeaderCase {
+    std::vector<uint8_t> bytes;
+    bool ok;
+    int width, height;
+    const char* error;
+};
+
+class PictureHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(PictureHeader, GivesTheDeclaredSizeOrRefusesIt) {
+    engine::CpuTexture::Header header;
+    std::string error;
+    ASSERT_EQ(engine::CpuTexture::ReadHeader(GetParam().bytes, header, error), GetParam().ok) << error;
+    if (GetParam().ok) {
+        EXPECT_EQ(header.width, GetParam().width);
+        EXPECT_EQ(header.height, GetParam().height);
+    } else {
+        EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, PictureHeader,
+                         testing::Values(HeaderCase{PngHeader(640, 480), true, 640, 480, ""},
+                                         HeaderCase{JpegHeader(1024, 768), true, 1024, 768, ""},
+                                         HeaderCase{PngHeader(100000, 100000), false, 0, 0,
+                                                    "declares 100000 x 100000 pixels"},
+                                         HeaderCase{PngHeader(16385, 2), false, 0, 0, "more than 16384 a side"},
+                                         HeaderCase{PngHeader(9000, 9000), false, 0, 0, "64 Mpx"},
+                                         HeaderCase{PngHeader(0, 10), false, 0, 0, "empty size"},
+                                         HeaderCase{Truncated(PngHeader(1, 1), 20), false, 0, 0, "truncated"},
+                                         HeaderCase{{0xFF, 0xD8, 0xFF, 0xE0, 0, 200}, false, 0, 0, "JPEG header"},
+                                         HeaderCase{{'G', 'I', 'F', '8', '9', 'a'}, false, 0, 0, "not a PNG or JPEG"},
+                                         HeaderCase{{}, false, 0, 0, "not a PNG or JPEG"}));
+
+TEST(CpuTextureTest, AHugeDeclaredPictureIsRefusedBeforeDecoding) {
+    std::string error;
+    EXPECT_EQ(engine::CpuTexture::Decode(PngHeader(100000, 100000), error), nullptr);
+    EXPECT_NE(error.find("100000 x 100000"), std::string::npos) << error;
+    EXPECT_EQ(engine::CpuTexture::Create(0, 1), nullptr);
+    EXPECT_EQ(engine::CpuTexture::Create(16385, 1), nullptr);
+}
+
+}  // namespace
