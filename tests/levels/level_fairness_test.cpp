@@ -165,7 +165,7 @@ TEST_P(LevelSolutionTest, FewestTapsRunClearsWithThreeStars) {
 // its figure, and drops off this list once the solver finds it meets the target.
 bool AwaitsRetune(const std::string& scene) {
     static const std::vector<std::string> levels{"Level013", "Level015", "Level016", "Level019",
-                                                 "Level020", "Level021", "Level022", "Level023"};
+                                                 "Level021", "Level022", "Level023"};
     return std::find(levels.begin(), levels.end(), scene) != levels.end();
 }
 
