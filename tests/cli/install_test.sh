@@ -33,11 +33,11 @@ for size in 64 256; do
     [ "$w" -eq "$size" ] && [ "$h" -eq "$size" ] || fail "$png: ${w}x${h}, wanted ${size}x${size}"
 done
 # The sounds as Ogg Vorbis only, and every data file the checked-in one's data,
-# compact: no indentation, no line breaks.
+# compact: no indentation, no line breaks; the scenes and templates compressed too.
 wavs=$(find "$usr/share/corsavo" -name '*.wav')
 [ -z "$wavs" ] || fail "WAV files installed: $wavs"
 python3 - "$(dirname "$0")/../../assets" "$usr/share/corsavo" >"$work/out" 2>&1 <<'EOF' ||
-import json, pathlib, sys
+import gzip, json, pathlib, sys
 source, installed = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
 problems = []
 files = sorted(source.rglob("*.json"))
@@ -47,7 +47,11 @@ for file in files:
     if not copy.is_file():
         problems.append(f"{relative}: not installed")
         continue
-    text = copy.read_text(encoding="utf-8")
+    data = copy.read_bytes()
+    compressed = data[:2] == b"\x1f\x8b"
+    if compressed != (relative.parts[0] in ("scenes", "templates")):
+        problems.append(f"{relative}: installed {'compressed' if compressed else 'uncompressed'}")
+    text = (gzip.decompress(data) if compressed else data).decode("utf-8")
     if "\n" in text:
         problems.append(f"{relative}: installed with line breaks")
     # Pairs in order: the same keys in the same order, not just equal objects.
@@ -84,6 +88,10 @@ mkdir -p "$empty"
 [ -s "$empty/s.png" ] || fail "the installed game wrote no screenshot"
 grep -q -F "assets: $usr/share/corsavo (installed), generated files: $usr/share/corsavo" "$work/data/corsavo.log" ||
     { fail "the installed game did not take its assets from $usr/share/corsavo:"; grep assets "$work/data/corsavo.log"; }
+# The largest level scene, compressed, plays from the install with no error.
+(cd "$empty" && "$usr/bin/corsavo" --headless --frames 3 --scene Level015 --data-dir "$work/data") \
+    >"$work/out" 2>&1 || { fail "the installed game failed in Level015:"; cat "$work/out"; }
+! grep -q "error" "$work/out" || { fail "the installed Level015 logged an error:"; cat "$work/out"; }
 [ "$("$usr/bin/corsavo" --version)" = "corsavo $version" ] || fail "the installed --version is not corsavo $version"
 
 # --assets comes first; the generated sounds are still the installed ones.
