@@ -179,6 +179,9 @@ void ZorvikApp::OnUpdate() {
 
 void ZorvikApp::RunFirstTimeInitialization() {
     engine::PrefStore& prefs = Prefs();
+    // The start's writes (version, language, start count, ...) reach the disk
+    // together, in one sync, when this ends.
+    engine::PrefStore::Batch startWrites(prefs);
     const engine::Host& platform = GetWorld().GetHost();
     ShellHandOvers& handOvers = ShellHandOvers::Current();
 
