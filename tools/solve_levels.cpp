@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/argument_reader.h"
 #include "engine/core/log.h"
 #include "game/game_state.h"
 #include "game/star_info.h"
@@ -69,75 +70,49 @@ struct Options {
     /// --replay LevelNNN S1,S2,...: plays one run and prints it.
     std::string replayLevel;
     std::vector<double> replayTaps;
+    bool help = false;
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
+/// Reads the command line; nullopt at the first fault, which `args` then holds.
+std::optional<Options> ReadOptions(ArgumentReader& args) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "solve_levels: %s needs a value\n", flag);
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        auto number = [&](const char* flag, int& out) {
-            auto text = value(flag);
-            if (!text) return false;
-            char* end = nullptr;
-            long n = std::strtol(text->c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > 10000) {
-                std::fprintf(stderr, "solve_levels: %s: \"%s\" is not a count from 1 to 10000\n", flag, text->c_str());
-                return false;
-            }
-            out = static_cast<int>(n);
-            return true;
-        };
-        if (arg == "--assets") {
-            auto v = value("--assets");
-            if (!v) return std::nullopt;
-            options.assetDir = *v;
-        } else if (arg == "--out") {
-            auto v = value("--out");
-            if (!v) return std::nullopt;
-            options.out = *v;
-        } else if (arg == "--jobs") {
-            if (!number("--jobs", options.jobs)) return std::nullopt;
-        } else if (arg == "--budget") {
-            if (!number("--budget", options.budget)) return std::nullopt;
-        } else if (arg == "--replays") {
-            if (!number("--replays", options.replays)) return std::nullopt;
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (arg == "--replay") {
-            auto name = value("--replay");
-            if (!name) return std::nullopt;
-            options.replayLevel = *name;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                std::string list = argv[++i];
-                for (size_t at = 0; at < list.size();) {
-                    size_t comma = list.find(',', at);
-                    std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-                    char* end = nullptr;
-                    double t = std::strtod(item.c_str(), &end);
-                    if (item.empty() || *end != '\0' || t < 0) {
-                        std::fprintf(stderr, "solve_levels: --replay: \"%s\" is not a time in seconds\n", item.c_str());
-                        return std::nullopt;
-                    }
-                    options.replayTaps.push_back(t);
-                    if (comma == std::string::npos) break;
-                    at = comma + 1;
+    while (args.Next()) {
+        const std::string& flag = args.Flag();
+        if (args.IsHelp()) {
+            options.help = true;
+        } else if (flag == "--assets") {
+            args.NonEmptyValue(options.assetDir, "a folder");
+        } else if (flag == "--out") {
+            args.NonEmptyValue(options.out, "a file");
+        } else if (flag == "--jobs" || flag == "--budget" || flag == "--replays") {
+            int& count = flag == "--jobs" ? options.jobs : flag == "--budget" ? options.budget : options.replays;
+            args.Number(count, 1, 10000, "a value", "a count from 1 to 10000");
+        } else if (flag == "--verbose") {
+            if (args.NoValue()) options.verbose = true;
+        } else if (flag == "--replay") {
+            if (!args.NonEmptyValue(options.replayLevel, "a level name such as Level004")) continue;
+            std::string list;
+            if (!args.ExtraValue(list)) continue;
+            for (size_t at = 0; at < list.size();) {
+                size_t comma = list.find(',', at);
+                std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                char* end = nullptr;
+                double t = std::strtod(item.c_str(), &end);
+                if (item.empty() || *end != '\0' || t < 0) {
+                    args.Fail("--replay: " + Quoted(item) + " is not a time in seconds");
+                    break;
                 }
+                options.replayTaps.push_back(t);
+                if (comma == std::string::npos) break;
+                at = comma + 1;
             }
-        } else if (std::regex_match(arg, std::regex("Level[0-9]{3}"))) {
-            options.levels.push_back(arg);
+        } else if (!args.IsFlag() && std::regex_match(flag, std::regex("Level[0-9]{3}"))) {
+            options.levels.push_back(flag);
         } else {
-            std::fprintf(stderr, "solve_levels: unknown argument \"%s\" (levels are named like Level004)\n",
-                         arg.c_str());
-            return std::nullopt;
+            args.FailUnknown("unknown argument " + Quoted(args.Argument()) + " (levels are named like Level004)");
         }
     }
+    if (args.Failed()) return std::nullopt;
     return options;
 }
 
@@ -262,14 +237,13 @@ bool WriteSolutions(const std::string& file, const nlohmann::json& solutions) {
 // worth the runtime's abort and its message.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
+    ArgumentReader args(argc, argv);
+    std::optional<Options> options = ReadOptions(args);
+    if (!options) return args.Report("solve_levels", USAGE);
+    if (options->help) {
+        std::fputs(USAGE, stdout);
+        return 0;
     }
-    std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) return 2;
     if (!options->replayLevel.empty()) {
         engine::Log::SetStderrLevel(engine::Log::Level::Error);
         LevelPlayer player(options->assetDir);

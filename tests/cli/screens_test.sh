@@ -8,20 +8,7 @@ source "$(dirname "$0")/lib.sh"
 corsavo=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-run() {  # description command...: expects exit 0
-    local what=$1; shift
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq 0 ] || { fail "$what: exit $got"; cat "$work/err"; }
-}
-has() {  # pattern description
-    grep -q -E -- "$1" "$work/out" || { fail "$2: no line matching '$1' in:"; cat "$work/out"; }
-}
-hasnt() {  # pattern description
-    ! grep -q -E -- "$1" "$work/out" || { fail "$2: a line matches '$1':"; grep -E -- "$1" "$work/out"; }
-}
 count() { grep -c -E -- "$1" "$work/out"; }
-fresh() { mktemp -d "$work/data.XXXX"; }
 
 panel='Canvas/SafeAreaPanel'
 counter="^Text $panel/LevelPanel/LevelText"
