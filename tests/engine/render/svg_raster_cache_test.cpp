@@ -99,8 +99,9 @@ void ExpectSamePixels(const SDL_Surface* a, const SDL_Surface* b) {
     ASSERT_EQ(a->w, b->w);
     ASSERT_EQ(a->h, b->h);
     for (int y = 0; y < a->h; ++y) {
-        ASSERT_EQ(std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
-                              static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4),
+        ASSERT_EQ(std::memcmp(static_cast<const char*>(a->pixels) + static_cast<ptrdiff_t>(y) * a->pitch,
+                              static_cast<const char*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch,
+                              static_cast<size_t>(a->w) * 4),
                   0)
             << "row " << y;
     }
@@ -199,7 +200,8 @@ TEST_F(SvgRasterCacheTest, TheTextureCacheDrawsFromTheDiskAndRewritesWhatItCanno
     auto screen = engine::OffscreenScreen::Create(9, 9, error);
     ASSERT_NE(screen, nullptr) << error;
     const std::string art = temp.Write("art/square.svg", BLUE);
-    auto resolve = [&](const std::string&) { return art; };
+    // A copy each time: every cache below resolves the same file.
+    auto resolve = [&art](const std::string&) { return art; };  // NOLINT(performance-no-automatic-move)
 
     int size = engine::TextureCache::RoundedSize(9);
     {
