@@ -6,9 +6,11 @@
 //
 // --replays: how many replays with every tap a little off make each level's
 // tolerance figures (default 200; fewer for a quick look).
-// Without level names it solves every assets/scenes/LevelNNN.json. Levels are
-// solved in parallel, one worker process each (a world is not shared across
-// threads). Entries of levels not named are kept in the output file.
+// Without level names it solves every assets/scenes/LevelNNN.json. --jobs runs
+// are played at once, each in a worker process (a world is not shared across
+// threads): several levels are solved side by side, each with its share of the
+// workers, and a level solved alone has them all. Entries of levels not named
+// are kept in the output file.
 //
 // The search itself is levels/solver.h.
 #include <poll.h>
@@ -51,7 +53,8 @@ constexpr const char* USAGE =
     "Without level names it solves every assets/scenes/LevelNNN.json.\n"
     "  --assets DIR    data folder (default: the checkout's assets/)\n"
     "  --out FILE      the solutions file to read and update\n"
-    "  --jobs N        levels solved at once, one process each (default 8)\n"
+    "  --jobs N        runs played at once, in worker processes shared out among the\n"
+    "                  levels being solved (default 8); the answer is the same for any N\n"
     "  --budget N      runs extended per level (default 40)\n"
     "  --replays N     replays, every tap up to 0.1 s off, per tolerance figure (default 200)\n"
     "  --verbose       print the search's progress\n"
@@ -130,8 +133,9 @@ std::vector<std::string> ShippedLevels(const std::string& assetDir) {
     return levels;
 }
 
-// Solves `level` in a worker process; its answer comes back through `fd`.
-void SolveInChild(const Options& options, const std::string& level, const nlohmann::json& known, int fd) {
+// Solves `level` in a process of its own with `workers` runs at once; its
+// answer comes back through `fd`.
+void SolveInChild(const Options& options, const std::string& level, const nlohmann::json& known, int workers, int fd) {
     engine::Log::SetStderrLevel(engine::Log::Level::Error);
     LevelPlayer player(options.assetDir);
     nlohmann::json entry;
@@ -140,7 +144,7 @@ void SolveInChild(const Options& options, const std::string& level, const nlohma
     } else if (auto error = player.Enter(level)) {
         entry["error"] = *error;
     } else {
-        Solver solver(player, level, options.budget, options.verbose);
+        Solver solver(player, level, options.budget, options.verbose, workers);
         solver.SetToleranceReplays(options.replays);
         entry = solver.Solve(known);
     }
@@ -160,6 +164,7 @@ struct Worker {
     std::string level;
     pid_t pid;
     int fd;
+    int workers;  // its share of --jobs
 };
 
 std::string ReadAll(int fd) {
@@ -275,8 +280,16 @@ int main(int argc, char** argv) {
     std::vector<Worker> running;
     size_t next = 0;
     bool failed = false;
+    auto freeJobs = [&] {
+        int busy = 0;
+        for (const Worker& w : running) busy += w.workers;
+        return options->jobs - busy;
+    };
     while (next < levels.size() || !running.empty()) {
-        while (next < levels.size() && static_cast<int>(running.size()) < options->jobs) {
+        while (next < levels.size() && freeJobs() > 0) {
+            // The free jobs are shared among the levels still to start, so the
+            // last levels, solved while fewer run beside them, get more.
+            int share = std::max(1, freeJobs() / static_cast<int>(levels.size() - next));
             int pipeFds[2];
             if (pipe(pipeFds) != 0) {
                 std::perror("solve_levels: pipe");
@@ -285,12 +298,12 @@ int main(int argc, char** argv) {
             pid_t pid = fork();
             if (pid == 0) {
                 close(pipeFds[0]);
-                SolveInChild(*options, levels[next], solutions.value(levels[next], nlohmann::json::object()),
+                SolveInChild(*options, levels[next], solutions.value(levels[next], nlohmann::json::object()), share,
                              pipeFds[1]);
                 _exit(0);
             }
             close(pipeFds[1]);
-            running.push_back({levels[next], pid, pipeFds[0]});
+            running.push_back({levels[next], pid, pipeFds[0], share});
             ++next;
         }
         // Whichever worker finishes first is reported first.
