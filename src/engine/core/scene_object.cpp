@@ -55,13 +55,13 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 worldPoint) const {
 Vec3 SceneObject::Position() const { return parent != nullptr ? parent->TransformPoint(localPosition) : localPosition; }
 
 void SceneObject::SetPosition(Vec3 worldPosition) {
-    localPosition = parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 float SceneObject::Rotation() const { return parent != nullptr ? parent->Rotation() + localRotation : localRotation; }
 
 void SceneObject::SetRotation(float degrees) {
-    localRotation = parent != nullptr ? degrees - parent->Rotation() : degrees;
+    SetLocalRotation(parent != nullptr ? degrees - parent->Rotation() : degrees);
 }
 
 Vec3 SceneObject::Scale() const {
@@ -161,6 +161,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject& child) {
     std::unique_ptr<SceneObject> owned = std::move(*it);
     children.erase(it);
     owned->parent = nullptr;
+    owned->TransformChanged();
     return owned;
 }
 
@@ -198,8 +199,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vec3 p = parent != nullptr ? parent->Scale() : Vec3::One();
-        localScale = {SafeDivide(worldScale.x, p.x), SafeDivide(worldScale.y, p.y), SafeDivide(worldScale.z, p.z)};
+        SetLocalScale({SafeDivide(worldScale.x, p.x), SafeDivide(worldScale.y, p.y), SafeDivide(worldScale.z, p.z)});
     }
+    TransformChanged();
     if (parent != nullptr && parent->destroyed && !destroyed) {
         // Under a destroyed parent the object goes with it at the end of the frame.
         MarkDestroyed();

@@ -3,6 +3,7 @@
 // components; everything else refers to objects through Handle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,11 +45,20 @@ public:
 
     // Transform. Rotation is about the view axis, in degrees, counter-clockwise.
     Vec3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vec3 value) { localPosition = value; }
+    void SetLocalPosition(Vec3 value) {
+        if (!(value == localPosition)) TransformChanged();
+        localPosition = value;
+    }
     float LocalRotation() const { return localRotation; }
-    void SetLocalRotation(float degrees) { localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (!(degrees == localRotation)) TransformChanged();
+        localRotation = degrees;
+    }
     Vec3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vec3 value) { localScale = value; }
+    void SetLocalScale(Vec3 value) {
+        if (!(value == localScale)) TransformChanged();
+        localScale = value;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -59,6 +69,20 @@ public:
     /// Maps a point from this object's local space into world space.
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+
+    /// A clock that ticks at every change of any object's local transform or
+    /// parent. Something worked out from world transforms at TransformClock()
+    /// still holds while TransformChangedSince(that reading) is false, so a
+    /// pass can keep it for objects that stand still. Main thread only.
+    static uint64_t TransformClock() { return transformClock; }
+    /// Whether this object's world transform may have changed since the clock
+    /// read `stamp`: its own transform, its parent or an ancestor's changed.
+    bool TransformChangedSince(uint64_t stamp) const {
+        for (const SceneObject* o = this; o != nullptr; o = o->parent) {
+            if (o->transformStamp > stamp) return true;
+        }
+        return false;
+    }
 
     SceneObject* Parent() const { return parent; }
     /// Moves the object under `newParent` (nullptr: to the root of its scene),
@@ -124,6 +148,7 @@ private:
     friend class Scene;
     friend class SceneLoader;
 
+    void TransformChanged() { transformStamp = ++transformClock; }
     void RefreshActive(bool parentActive, std::vector<Component*>& newlyActive);
     void MarkDestroyed();
     std::unique_ptr<SceneObject> DetachChild(SceneObject& child);
@@ -131,6 +156,9 @@ private:
     World* world;
     Scene* scene = nullptr;  // set on roots only; children ask their root
     SceneObject* parent = nullptr;
+    // When the local transform or the parent last changed, by TransformClock;
+    // beside the parent, which a walk up the hierarchy reads with it.
+    uint64_t transformStamp = ++transformClock;
     std::string name;
     std::string tag;
     bool activeSelf = true;
@@ -141,6 +169,8 @@ private:
     Vec3 localScale = Vec3::One();
     std::vector<std::unique_ptr<SceneObject>> children;
     std::vector<std::unique_ptr<Component>> components;
+
+    static inline uint64_t transformClock = 0;
 };
 
 template <class T>

@@ -131,6 +131,7 @@ void World::Install(Scene& scene, Roots roots, SceneObject* parent) {
     std::vector<SceneObject*> placed;
     for (auto& root : roots) {
         SceneObject* raw = root.get();
+        raw->TransformChanged();
         if (parent != nullptr) {
             raw->parent = parent;
             parent->children.push_back(std::move(root));

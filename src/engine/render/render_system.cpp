@@ -142,37 +142,24 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         if (runtime == nullptr && s->naturalVersion != s->SpriteVersion()) {
             s->natural = textures.NaturalSize(s->Sprite().path);
             s->naturalVersion = s->SpriteVersion();
+            s->placedAt = 0;
         }
         auto natural =
             runtime != nullptr ? std::optional<Vec2>(Vec2{runtime->rect.width, runtime->rect.height}) : s->natural;
         if (!natural) continue;
-        SceneObject& o = s->Object();
-        Vec3 scale = o.Scale();
-        float worldW = natural->x / s->PixelsPerUnit() * std::fabs(scale.x);
-        float worldH = natural->y / s->PixelsPerUnit() * std::fabs(scale.y);
-        Vec3 p = o.Position();
-        float rotation = o.Rotation();
-        if (runtime != nullptr) {
-            // The pivot sits on the object's position: move the centre away from it.
-            float angle = rotation * std::numbers::pi_v<float> / 180;
-            float dx = (0.5f - runtime->pivot.x) * worldW * (scale.x < 0 ? -1.0f : 1.0f);
-            float dy = (0.5f - runtime->pivot.y) * worldH * (scale.y < 0 ? -1.0f : 1.0f);
-            p.x += dx * std::cos(angle) - dy * std::sin(angle);
-            p.y += dx * std::sin(angle) + dy * std::cos(angle);
+        // A run-time sprite's cut may change under it, so it is placed every frame.
+        if (runtime != nullptr || s->placedAt == 0 || s->Object().TransformChangedSince(s->placedAt)) {
+            Place(*s, *natural, runtime);
         }
-
-        // Axis-aligned world bounds of the rotated rectangle, for visibility.
-        float r = rotation * std::numbers::pi_v<float> / 180;
-        float c = std::fabs(std::cos(r));
-        float sn = std::fabs(std::sin(r));
-        float bw = worldW * c + worldH * sn;
-        float bh = worldW * sn + worldH * c;
-        s->bounds = {p.x - bw / 2, p.y - bh / 2, bw, bh};
         bool visible = std::any_of(views.begin(), views.end(), [&](const Rect& v) { return Overlaps(v, s->bounds); });
         if (wasVisible && !visible) becameInvisible.emplace_back(s);
         s->visible = visible;
         if (!visible || !drawing) continue;
 
+        const SpriteRenderer::Placement& placed = s->placement;
+        float worldW = placed.width;
+        float worldH = placed.height;
+        float rotation = placed.rotation;
         float pw = worldW * ppu;
         float ph = worldH * ppu;
         SDL_Texture* texture = runtime != nullptr ? textures.GetRuntime(runtime->texture)
@@ -184,7 +171,7 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
             runtimeRect = {static_cast<int>(runtime->rect.x), static_cast<int>(runtime->rect.y),
                            static_cast<int>(runtime->rect.width), static_cast<int>(runtime->rect.height)};
         }
-        Vec2 centre = main->WorldToScreen({p.x, p.y}, width, height);
+        Vec2 centre = main->WorldToScreen(placed.centre, width, height);
         SDL_FRect dst{centre.x - pw / 2, height - centre.y - ph / 2, pw, ph};
         Color tint = s->GetColor();
         SDL_SetTextureColorMod(texture, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
@@ -193,8 +180,8 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         bool cover = runtime == nullptr && ChannelByte(tint.a) == 255 && textures.IsOpaque(texture);
         SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         int flip = SDL_FLIP_NONE;
-        if (s->FlipY() != (scale.y < 0)) flip |= SDL_FLIP_VERTICAL;
-        if (s->FlipX() != (scale.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+        if (s->FlipY() != placed.mirrorY) flip |= SDL_FLIP_VERTICAL;
+        if (s->FlipX() != placed.mirrorX) flip |= SDL_FLIP_HORIZONTAL;
         // A turned sprite needs filtering to keep its edges smooth; an upright one
         // is drawn at about its rasterised size, where the cheap filter is as good.
         bool upright = std::fmod(std::fabs(rotation), 90.0f) < 0.01f;
@@ -210,6 +197,33 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
                           static_cast<SDL_RendererFlip>(flip));
         ++drawnSprites;
     }
+}
+
+void RenderSystem::Place(SpriteRenderer& s, Vec2 natural, const RuntimeSprite* runtime) {
+    const SceneObject& o = s.Object();
+    Vec3 scale = o.Scale();
+    float worldW = natural.x / s.PixelsPerUnit() * std::fabs(scale.x);
+    float worldH = natural.y / s.PixelsPerUnit() * std::fabs(scale.y);
+    Vec3 p = o.Position();
+    float rotation = o.Rotation();
+    if (runtime != nullptr) {
+        // The pivot sits on the object's position: move the centre away from it.
+        float angle = rotation * std::numbers::pi_v<float> / 180;
+        float dx = (0.5f - runtime->pivot.x) * worldW * (scale.x < 0 ? -1.0f : 1.0f);
+        float dy = (0.5f - runtime->pivot.y) * worldH * (scale.y < 0 ? -1.0f : 1.0f);
+        p.x += dx * std::cos(angle) - dy * std::sin(angle);
+        p.y += dx * std::sin(angle) + dy * std::cos(angle);
+    }
+    s.placement = {{p.x, p.y}, worldW, worldH, rotation, scale.x < 0, scale.y < 0};
+    s.placedAt = runtime != nullptr ? 0 : SceneObject::TransformClock();
+
+    // Axis-aligned world bounds of the rotated rectangle, for visibility.
+    float r = rotation * std::numbers::pi_v<float> / 180;
+    float c = std::fabs(std::cos(r));
+    float sn = std::fabs(std::sin(r));
+    float bw = worldW * c + worldH * sn;
+    float bh = worldW * sn + worldH * c;
+    s.bounds = {p.x - bw / 2, p.y - bh / 2, bw, bh};
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

@@ -22,6 +22,8 @@ class Camera;
 class Component;
 class SpriteRenderer;
 struct Rect;
+struct RuntimeSprite;
+struct Vec2;
 class World;
 class Scene;
 class SceneObject;
@@ -66,6 +68,9 @@ private:
     /// Reads the natural sizes of the sprites of `object` and its children,
     /// hidden ones too; returns how many sprite renderers there are.
     size_t ReadNaturalSizes(const SceneObject& object);
+    /// Works out where `s` sits in the world, and its bounds, from its
+    /// object's world transform and its picture's natural size.
+    static void Place(SpriteRenderer& s, Vec2 natural, const RuntimeSprite* runtime);
 
     SDL_Renderer* renderer;
     TextureCache textures;

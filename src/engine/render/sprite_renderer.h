@@ -46,6 +46,19 @@ private:
     // The picture's natural size as last read, for SpriteVersion() naturalVersion.
     uint32_t naturalVersion = 0;
     std::optional<Vec2> natural;
+    // Where the authored sprite sits in the world, worked out from its
+    // object's world transform when the transform clock read placedAt (0: not
+    // yet), so a sprite that stands still is not placed again every frame.
+    struct Placement {
+        Vec2 centre;
+        float width = 0;
+        float height = 0;
+        float rotation = 0;
+        bool mirrorX = false;
+        bool mirrorY = false;
+    };
+    Placement placement;
+    uint64_t placedAt = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/engine_components.h"
@@ -124,6 +127,77 @@ TEST_F(RenderTest, AHiddenSpriteShownAgainOffScreenIsNotToldItLeft) {
     world.Step(1.0 / 60);
     EXPECT_EQ(watcher.invisible, 0);
     EXPECT_FALSE(sprite.IsVisible());
+}
+
+TEST_F(RenderTest, ASpriteIsPlacedAgainAfterEveryChangeOnItOrAboveIt) {
+    // A sprite that stands still keeps its placement from frame to frame, so
+    // each of these must reach it: its bounds and where it is drawn follow.
+    assets.Write("art/wide.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">)"
+                 R"(<rect width="200" height="100" fill="#ff0000"/></svg>)");
+    struct Objects {
+        SceneObject& grand;
+        SceneObject& parent;
+        SceneObject& own;
+        SceneObject& other;
+        engine::SpriteRenderer& sprite;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Objects&)> make;
+        engine::Rect bounds;
+    };
+    const Case cases[] = {
+        {"its object moves",
+         [](Objects& o) {
+             o.own.SetLocalPosition({2, 0, 0});
+         },
+         {1.5f, -0.5f, 1, 1}},
+        {"an ancestor two up moves",
+         [](Objects& o) {
+             o.grand.SetPosition({0, 3, 0});
+         },
+         {0.5f, 2.5f, 1, 1}},
+        {"its parent turns", [](Objects& o) { o.parent.SetLocalRotation(90); }, {-0.5f, 0.5f, 1, 1}},
+        {"its parent grows",
+         [](Objects& o) {
+             o.parent.SetLocalScale({2, 2, 1});
+         },
+         {1, -1, 2, 2}},
+        {"it moves under another parent", [](Objects& o) { o.own.SetParent(&o.other, false); }, {-5.5f, 1.5f, 1, 1}},
+        {"its picture changes size", [](Objects& o) { o.sprite.SetSprite({"art/wide.svg"}); }, {0, -0.5f, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SceneObject& grand = world.CreateObject("Grand");
+        SceneObject& parent = world.CreateObject("Parent", &grand);
+        SceneObject& own = world.CreateObject("Own", &parent);
+        own.SetLocalPosition({1, 0, 0});
+        SceneObject& other = world.CreateObject("Other");
+        other.SetPosition({-6, 2, 0});
+        auto& sprite = own.AddComponent<engine::SpriteRenderer>();
+        sprite.SetSprite({"art/red.svg"});
+        Objects objects{grand, parent, own, other, sprite};
+        world.Step(1.0 / 60);
+        world.Step(1.0 / 60);
+        ASSERT_EQ(sprite.Bounds(), (engine::Rect{0.5f, -0.5f, 1, 1}));
+
+        c.make(objects);
+        world.Step(1.0 / 60);
+        engine::Rect b = sprite.Bounds();
+        EXPECT_TRUE(engine::NearlyEqual(b.x, c.bounds.x) && engine::NearlyEqual(b.y, c.bounds.y) &&
+                    engine::NearlyEqual(b.width, c.bounds.width) && engine::NearlyEqual(b.height, c.bounds.height))
+            << "bounds " << b.x << ", " << b.y << ", " << b.width << " x " << b.height;
+        // Near its new right edge, where the old placement drew nothing: 10 pixels a unit from the centre (100, 50).
+        float x = c.bounds.x + c.bounds.width - 0.2f;
+        float y = c.bounds.y + c.bounds.height / 2;
+        EXPECT_EQ(Pixel(100 + static_cast<int>(std::lround(x * 10)), 50 + static_cast<int>(std::lround(y * 10))).r,
+                  255);
+
+        world.Destroy(grand);
+        world.Destroy(other);
+        world.Step(1.0 / 60);
+    }
 }
 
 TEST_F(RenderTest, SpritesAddedHiddenShownOrDestroyedBetweenFramesAreDrawnAccordingly) {
