@@ -7,28 +7,33 @@
 #include <cstdio>
 #include <string>
 
+#include "app/argument_reader.h"
 #include "levels/level_check.h"
 
 namespace {
 
-constexpr const char* USAGE = "usage: check_levels [--assets DIR]\n";
+constexpr const char* USAGE =
+    "usage: check_levels [--assets DIR]\n"
+    "\n"
+    "Checks every level scene for authoring faults and lists them one a line as\n"
+    "file: /json/pointer: message. Exit 0 when no level has a fault, 1 when one has.\n"
+    "  --assets DIR    data folder (default: the checkout's assets/)\n"
+    "  -h, --help      print this and exit\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string assetDir;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--assets" && i + 1 < argc) {
-            assetDir = argv[++i];
-        } else if (arg == "--help" || arg == "-h") {
+    ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        if (args.IsHelp()) {
             std::fputs(USAGE, stdout);
             return 0;
-        } else {
-            std::fprintf(stderr, "check_levels: unknown argument \"%s\"\n%s", arg.c_str(), USAGE);
-            return 2;
         }
+        if (args.Flag() == "--assets") args.NonEmptyValue(assetDir, "a folder");
+        else args.FailUnknown("unknown argument " + Quoted(args.Argument()));
     }
+    if (args.Failed()) return args.Report("check_levels", USAGE);
     LevelCheck check(assetDir);
     if (check.StartError()) {
         std::fprintf(stderr, "check_levels: %s\n", check.StartError()->c_str());

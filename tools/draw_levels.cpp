@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/argument_reader.h"
 #include "engine/core/data_error.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -33,7 +34,18 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: draw_levels [--assets DIR] [--solutions FILE] [--out DIR] [--table FILE]\n"
-    "                   [--width PIXELS] [--level LevelNNN]... [--no-pictures]\n";
+    "                   [--width PIXELS] [--level LevelNNN]... [--no-pictures]\n"
+    "\n"
+    "Draws each level as the game shows it, with the solver's best route, and\n"
+    "writes the table of the levels.\n"
+    "  --assets DIR      data folder (default: the checkout's assets/)\n"
+    "  --solutions FILE  the solver's runs (default tests/data/level_solutions.json)\n"
+    "  --out DIR         where the pictures go, as LevelNNN.png (default docs/levels/)\n"
+    "  --table FILE      write the levels' table as Markdown to FILE\n"
+    "  --width PIXELS    picture width, 200 to 8000\n"
+    "  --level LevelNNN  draw only this level; may be given many times\n"
+    "  --no-pictures     write only the table\n"
+    "  -h, --help        print this and exit\n";
 
 std::string TutorialName(LevelPlayer& player) {
     LevelController* level = player.World().FindFirst<LevelController>();
@@ -58,29 +70,33 @@ int main(int argc, char** argv) {
     int width = LevelPicture::DEFAULT_WIDTH;
     bool pictures = true;
     std::vector<std::string> only;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (arg == "--assets" && hasValue) assetDir = argv[++i];
-        else if (arg == "--solutions" && hasValue) solutionsPath = argv[++i];
-        else if (arg == "--out" && hasValue) outDir = argv[++i];
-        else if (arg == "--table" && hasValue) tablePath = argv[++i];
-        else if (arg == "--level" && hasValue) only.push_back(argv[++i]);
-        else if (arg == "--no-pictures") pictures = false;
-        else if (arg == "--width" && hasValue) {
-            width = std::atoi(argv[++i]);
-            if (width < 200 || width > 8000) {
-                std::fprintf(stderr, "draw_levels: --width takes 200 to 8000 pixels\n");
-                return 2;
-            }
-        } else if (arg == "--help" || arg == "-h") {
+    ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        const std::string& flag = args.Flag();
+        if (args.IsHelp()) {
             std::fputs(USAGE, stdout);
             return 0;
+        }
+        if (flag == "--assets") {
+            args.NonEmptyValue(assetDir, "a folder");
+        } else if (flag == "--solutions") {
+            args.NonEmptyValue(solutionsPath, "a file");
+        } else if (flag == "--out") {
+            args.NonEmptyValue(outDir, "a folder");
+        } else if (flag == "--table") {
+            args.NonEmptyValue(tablePath, "a file");
+        } else if (flag == "--level") {
+            std::string level;
+            if (args.NonEmptyValue(level, "a level name such as Level004")) only.push_back(level);
+        } else if (flag == "--width") {
+            args.Number(width, 200, 8000, "a number of pixels", "a width from 200 to 8000 pixels");
+        } else if (flag == "--no-pictures") {
+            if (args.NoValue()) pictures = false;
         } else {
-            std::fprintf(stderr, "draw_levels: unknown or incomplete argument \"%s\"\n%s", arg.c_str(), USAGE);
-            return 2;
+            args.FailUnknown("unknown argument " + Quoted(args.Argument()));
         }
     }
+    if (args.Failed()) return args.Report("draw_levels", USAGE);
 
     std::map<std::string, LevelSolution> solutions;
     if (!fs::exists(solutionsPath)) {

@@ -1,9 +1,15 @@
-// Synthesises the game's sounds into 16-bit mono PCM WAV files:
+// Synthesises the game's sounds into mono Ogg Vorbis files, or WAV for review:
 //
-//   make_sounds OUTPUT_DIR
+//   make_sounds [--wav] OUTPUT_DIR
 //
-// Everything is computed from fixed numbers and a seeded noise generator, so
-// every run writes the same bytes and the files need no place in the repository.
+// Everything is computed from fixed numbers and a seeded noise generator, and
+// the encoder is given a fixed stream serial number, so every run writes the
+// same bytes and the files need no place in the repository. The Vorbis files
+// use quality 6, about 85 kbit/s for this mono music: at 5 and below the
+// crunch of the wreck decodes past full scale and clips, at 6 the hottest
+// decoded peak is -0.4 dBFS and every 50 ms stays within 0.3 dB of its level.
+// --wav writes the synthesised 16-bit PCM itself, the reference the encoding
+// is checked against.
 // Levels: effects peak at -1.5 dBFS, the music at -3 dBFS; effects fade in and
 // out over a few milliseconds so they start and end on silence. The music loops
 // seamlessly: the notes' tails wrap around to the start and its noise is periodic.
@@ -15,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 namespace {
 
@@ -354,9 +362,18 @@ void Put32(std::string& s, uint32_t v) {
     Put16(s, v >> 16);
 }
 
-bool WriteWav(const std::filesystem::path& file, const Buffer& b) {
+/// The samples as 16-bit integers, as both files hold them.
+std::vector<int16_t> Quantise(const Buffer& b) {
+    std::vector<int16_t> out(b.size());
+    for (size_t i = 0; i < b.size(); ++i) {
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767.0));
+    }
+    return out;
+}
+
+std::string EncodeWav(const std::vector<int16_t>& pcm) {
     std::string data;
-    const uint32_t bytes = static_cast<uint32_t>(b.size() * 2);
+    const uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
     data.reserve(44 + bytes);
     data += "RIFF";
     Put32(data, 36 + bytes);
@@ -370,10 +387,84 @@ bool WriteWav(const std::filesystem::path& file, const Buffer& b) {
     Put16(data, 16);
     data += "data";
     Put32(data, bytes);
-    for (double x : b) {
-        long v = std::lround(std::clamp(x, -1.0, 1.0) * 32767.0);
-        Put16(data, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(v))));
+    for (int16_t v : pcm) Put16(data, static_cast<uint16_t>(v));
+    return data;
+}
+
+constexpr float VORBIS_QUALITY = 0.6f;  // libvorbis's scale: 0.6 is "quality 6"
+constexpr int OGG_SERIAL = 0x436f7273;  // fixed, so the bytes do not change between runs
+
+/// Encodes the quantised samples, so the file decodes to what --wav writes
+/// plus the codec's own error. Empty on an encoder failure.
+std::string EncodeVorbis(const std::vector<int16_t>& pcm) {
+    std::string out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, RATE, VORBIS_QUALITY) != 0) {
+        vorbis_info_clear(&info);
+        return out;
     }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "corsavo make_sounds");
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, OGG_SERIAL);
+
+    ogg_page page;
+    auto putPage = [&out](const ogg_page& p) {
+        out.append(reinterpret_cast<const char*>(p.header), static_cast<size_t>(p.header_len));
+        out.append(reinterpret_cast<const char*>(p.body), static_cast<size_t>(p.body_len));
+    };
+    {
+        ogg_packet id, comments, codebooks;
+        vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
+        ogg_stream_packetin(&stream, &id);
+        ogg_stream_packetin(&stream, &comments);
+        ogg_stream_packetin(&stream, &codebooks);
+        // The headers end their own page, so the audio starts on a fresh one.
+        while (ogg_stream_flush(&stream, &page) != 0) putPage(page);
+    }
+
+    constexpr size_t CHUNK = 4096;
+    size_t at = 0;
+    bool ended = false;
+    while (!ended) {
+        const size_t count = std::min(CHUNK, pcm.size() - at);
+        if (count > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (size_t i = 0; i < count; ++i) buffer[0][i] = static_cast<float>(pcm[at + i]) / 32768.0f;
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            at += count;
+        } else {
+            vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    putPage(page);
+                    if (ogg_page_eos(&page) != 0) ended = true;
+                }
+            }
+        }
+    }
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+bool WriteFile(const std::filesystem::path& file, const std::string& data) {
     // Written beside the target first, so a reader never sees half a file.
     std::filesystem::path temp = file;
     temp += ".tmp";
@@ -390,11 +481,12 @@ bool WriteWav(const std::filesystem::path& file, const Buffer& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR\n");
+    const bool wav = argc == 3 && std::string(argv[1]) == "--wav";
+    if (argc != 2 && !wav) {
+        std::fprintf(stderr, "usage: make_sounds [--wav] OUTPUT_DIR\n");
         return 2;
     }
-    std::filesystem::path dir = argv[1];
+    std::filesystem::path dir = argv[argc - 1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -402,15 +494,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     struct Sound {
-        const char* file;
+        const char* name;
         Buffer (*make)();
     };
-    const Sound sounds[] = {{"shot.wav", Shot},   {"boat_flip.wav", BoatFlip},
-                            {"death.wav", Death}, {"game_over.wav", GameOver},
-                            {"win.wav", Win},     {"intro_waves.wav", IntroWaves}};
+    const Sound sounds[] = {{"shot", Shot}, {"boat_flip", BoatFlip},    {"death", Death}, {"game_over", GameOver},
+                            {"win", Win},   {"intro_waves", IntroWaves}};
     for (const Sound& s : sounds) {
-        if (!WriteWav(dir / s.file, s.make())) {
-            std::fprintf(stderr, "make_sounds: cannot write %s\n", (dir / s.file).c_str());
+        const std::vector<int16_t> pcm = Quantise(s.make());
+        const std::string data = wav ? EncodeWav(pcm) : EncodeVorbis(pcm);
+        const std::filesystem::path file = dir / (std::string(s.name) + (wav ? ".wav" : ".ogg"));
+        if (data.empty()) {
+            std::fprintf(stderr, "make_sounds: the Vorbis encoder refused %s\n", file.c_str());
+            return 1;
+        }
+        if (!WriteFile(file, data)) {
+            std::fprintf(stderr, "make_sounds: cannot write %s\n", file.c_str());
             return 1;
         }
     }

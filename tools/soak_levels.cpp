@@ -17,11 +17,24 @@
 #include <string>
 #include <vector>
 
+#include "app/argument_reader.h"
 #include "engine/core/log.h"
 #include "levels/level_play.h"
 #include "levels/level_solutions.h"
 
 namespace {
+
+constexpr const char* USAGE =
+    "usage: soak_levels [--runs N] [--log FILE] [--solutions FILE]\n"
+    "\n"
+    "Plays the solved levels back to back in one process and checks that resident\n"
+    "memory, open file descriptors and the log do not grow. Exit 0 when they hold.\n"
+    "  --runs N          level runs in all, 1 to 1000000 (default 500)\n"
+    "  --log FILE        the log file the runs write (default soak.log)\n"
+    "  --solutions FILE  the runs to play (default tests/data/level_solutions.json)\n"
+    "  -h, --help        print this and exit\n";
+
+constexpr int MAX_RUNS = 1000000;
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -53,20 +66,19 @@ int main(int argc, char** argv) {
     int runs = 500;
     std::string log = "soak.log";
     std::string solutionsPath = std::string(CORSAVO_ASSET_DIR) + "/../tests/data/level_solutions.json";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string flag = argv[i];
-        if (flag == "--runs") runs = std::atoi(argv[i + 1]);
-        else if (flag == "--log") log = argv[i + 1];
-        else if (flag == "--solutions") solutionsPath = argv[i + 1];
-        else {
-            std::fprintf(stderr, "soak_levels: unknown option \"%s\"\n", argv[i]);
-            return 2;
+    ArgumentReader args(argc, argv);
+    while (args.Next()) {
+        const std::string& flag = args.Flag();
+        if (args.IsHelp()) {
+            std::fputs(USAGE, stdout);
+            return 0;
         }
+        if (flag == "--runs") args.Number(runs, 1, MAX_RUNS, "a number of runs", "a number of runs from 1 to 1000000");
+        else if (flag == "--log") args.NonEmptyValue(log, "a file");
+        else if (flag == "--solutions") args.NonEmptyValue(solutionsPath, "a file");
+        else args.FailUnknown("unknown argument " + Quoted(args.Argument()));
     }
-    if (runs <= 0 || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: soak_levels [--runs N] [--log FILE] [--solutions FILE]\n");
-        return 2;
-    }
+    if (args.Failed()) return args.Report("soak_levels", USAGE);
     std::map<std::string, LevelSolution> solutions;
     try {
         solutions = LevelSolutions::Read(solutionsPath, "level_solutions.json");

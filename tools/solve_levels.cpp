@@ -6,9 +6,11 @@
 //
 // --replays: how many replays with every tap a little off make each level's
 // tolerance figures (default 200; fewer for a quick look).
-// Without level names it solves every assets/scenes/LevelNNN.json. Levels are
-// solved in parallel, one worker process each (a world is not shared across
-// threads). Entries of levels not named are kept in the output file.
+// Without level names it solves every assets/scenes/LevelNNN.json. --jobs runs
+// are played at once, each in a worker process (a world is not shared across
+// threads): several levels are solved side by side, each with its share of the
+// workers, and a level solved alone has them all. Entries of levels not named
+// are kept in the output file.
 //
 // The search itself is levels/solver.h.
 #include <poll.h>
@@ -30,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/argument_reader.h"
 #include "engine/core/log.h"
 #include "game/game_state.h"
 #include "game/star_info.h"
@@ -50,7 +53,8 @@ constexpr const char* USAGE =
     "Without level names it solves every assets/scenes/LevelNNN.json.\n"
     "  --assets DIR    data folder (default: the checkout's assets/)\n"
     "  --out FILE      the solutions file to read and update\n"
-    "  --jobs N        levels solved at once, one process each (default 8)\n"
+    "  --jobs N        runs played at once, in worker processes shared out among the\n"
+    "                  levels being solved (default 8); the answer is the same for any N\n"
     "  --budget N      runs extended per level (default 40)\n"
     "  --replays N     replays, every tap up to 0.1 s off, per tolerance figure (default 200)\n"
     "  --verbose       print the search's progress\n"
@@ -69,75 +73,49 @@ struct Options {
     /// --replay LevelNNN S1,S2,...: plays one run and prints it.
     std::string replayLevel;
     std::vector<double> replayTaps;
+    bool help = false;
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv) {
+/// Reads the command line; nullopt at the first fault, which `args` then holds.
+std::optional<Options> ReadOptions(ArgumentReader& args) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "solve_levels: %s needs a value\n", flag);
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        auto number = [&](const char* flag, int& out) {
-            auto text = value(flag);
-            if (!text) return false;
-            char* end = nullptr;
-            long n = std::strtol(text->c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > 10000) {
-                std::fprintf(stderr, "solve_levels: %s: \"%s\" is not a count from 1 to 10000\n", flag, text->c_str());
-                return false;
-            }
-            out = static_cast<int>(n);
-            return true;
-        };
-        if (arg == "--assets") {
-            auto v = value("--assets");
-            if (!v) return std::nullopt;
-            options.assetDir = *v;
-        } else if (arg == "--out") {
-            auto v = value("--out");
-            if (!v) return std::nullopt;
-            options.out = *v;
-        } else if (arg == "--jobs") {
-            if (!number("--jobs", options.jobs)) return std::nullopt;
-        } else if (arg == "--budget") {
-            if (!number("--budget", options.budget)) return std::nullopt;
-        } else if (arg == "--replays") {
-            if (!number("--replays", options.replays)) return std::nullopt;
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (arg == "--replay") {
-            auto name = value("--replay");
-            if (!name) return std::nullopt;
-            options.replayLevel = *name;
-            if (i + 1 < argc && argv[i + 1][0] != '-') {
-                std::string list = argv[++i];
-                for (size_t at = 0; at < list.size();) {
-                    size_t comma = list.find(',', at);
-                    std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-                    char* end = nullptr;
-                    double t = std::strtod(item.c_str(), &end);
-                    if (item.empty() || *end != '\0' || t < 0) {
-                        std::fprintf(stderr, "solve_levels: --replay: \"%s\" is not a time in seconds\n", item.c_str());
-                        return std::nullopt;
-                    }
-                    options.replayTaps.push_back(t);
-                    if (comma == std::string::npos) break;
-                    at = comma + 1;
+    while (args.Next()) {
+        const std::string& flag = args.Flag();
+        if (args.IsHelp()) {
+            options.help = true;
+        } else if (flag == "--assets") {
+            args.NonEmptyValue(options.assetDir, "a folder");
+        } else if (flag == "--out") {
+            args.NonEmptyValue(options.out, "a file");
+        } else if (flag == "--jobs" || flag == "--budget" || flag == "--replays") {
+            int& count = flag == "--jobs" ? options.jobs : flag == "--budget" ? options.budget : options.replays;
+            args.Number(count, 1, 10000, "a value", "a count from 1 to 10000");
+        } else if (flag == "--verbose") {
+            if (args.NoValue()) options.verbose = true;
+        } else if (flag == "--replay") {
+            if (!args.NonEmptyValue(options.replayLevel, "a level name such as Level004")) continue;
+            std::string list;
+            if (!args.ExtraValue(list)) continue;
+            for (size_t at = 0; at < list.size();) {
+                size_t comma = list.find(',', at);
+                std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                char* end = nullptr;
+                double t = std::strtod(item.c_str(), &end);
+                if (item.empty() || *end != '\0' || t < 0) {
+                    args.Fail("--replay: " + Quoted(item) + " is not a time in seconds");
+                    break;
                 }
+                options.replayTaps.push_back(t);
+                if (comma == std::string::npos) break;
+                at = comma + 1;
             }
-        } else if (std::regex_match(arg, std::regex("Level[0-9]{3}"))) {
-            options.levels.push_back(arg);
+        } else if (!args.IsFlag() && std::regex_match(flag, std::regex("Level[0-9]{3}"))) {
+            options.levels.push_back(flag);
         } else {
-            std::fprintf(stderr, "solve_levels: unknown argument \"%s\" (levels are named like Level004)\n",
-                         arg.c_str());
-            return std::nullopt;
+            args.FailUnknown("unknown argument " + Quoted(args.Argument()) + " (levels are named like Level004)");
         }
     }
+    if (args.Failed()) return std::nullopt;
     return options;
 }
 
@@ -155,8 +133,9 @@ std::vector<std::string> ShippedLevels(const std::string& assetDir) {
     return levels;
 }
 
-// Solves `level` in a worker process; its answer comes back through `fd`.
-void SolveInChild(const Options& options, const std::string& level, const nlohmann::json& known, int fd) {
+// Solves `level` in a process of its own with `workers` runs at once; its
+// answer comes back through `fd`.
+void SolveInChild(const Options& options, const std::string& level, const nlohmann::json& known, int workers, int fd) {
     engine::Log::SetStderrLevel(engine::Log::Level::Error);
     LevelPlayer player(options.assetDir);
     nlohmann::json entry;
@@ -165,7 +144,7 @@ void SolveInChild(const Options& options, const std::string& level, const nlohma
     } else if (auto error = player.Enter(level)) {
         entry["error"] = *error;
     } else {
-        Solver solver(player, level, options.budget, options.verbose);
+        Solver solver(player, level, options.budget, options.verbose, workers);
         solver.SetToleranceReplays(options.replays);
         entry = solver.Solve(known);
     }
@@ -185,6 +164,7 @@ struct Worker {
     std::string level;
     pid_t pid;
     int fd;
+    int workers;  // its share of --jobs
 };
 
 std::string ReadAll(int fd) {
@@ -262,14 +242,13 @@ bool WriteSolutions(const std::string& file, const nlohmann::json& solutions) {
 // worth the runtime's abort and its message.
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
+    ArgumentReader args(argc, argv);
+    std::optional<Options> options = ReadOptions(args);
+    if (!options) return args.Report("solve_levels", USAGE);
+    if (options->help) {
+        std::fputs(USAGE, stdout);
+        return 0;
     }
-    std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) return 2;
     if (!options->replayLevel.empty()) {
         engine::Log::SetStderrLevel(engine::Log::Level::Error);
         LevelPlayer player(options->assetDir);
@@ -301,8 +280,16 @@ int main(int argc, char** argv) {
     std::vector<Worker> running;
     size_t next = 0;
     bool failed = false;
+    auto freeJobs = [&] {
+        int busy = 0;
+        for (const Worker& w : running) busy += w.workers;
+        return options->jobs - busy;
+    };
     while (next < levels.size() || !running.empty()) {
-        while (next < levels.size() && static_cast<int>(running.size()) < options->jobs) {
+        while (next < levels.size() && freeJobs() > 0) {
+            // The free jobs are shared among the levels still to start, so the
+            // last levels, solved while fewer run beside them, get more.
+            int share = std::max(1, freeJobs() / static_cast<int>(levels.size() - next));
             int pipeFds[2];
             if (pipe(pipeFds) != 0) {
                 std::perror("solve_levels: pipe");
@@ -311,12 +298,12 @@ int main(int argc, char** argv) {
             pid_t pid = fork();
             if (pid == 0) {
                 close(pipeFds[0]);
-                SolveInChild(*options, levels[next], solutions.value(levels[next], nlohmann::json::object()),
+                SolveInChild(*options, levels[next], solutions.value(levels[next], nlohmann::json::object()), share,
                              pipeFds[1]);
                 _exit(0);
             }
             close(pipeFds[1]);
-            running.push_back({levels[next], pid, pipeFds[0]});
+            running.push_back({levels[next], pid, pipeFds[0], share});
             ++next;
         }
         // Whichever worker finishes first is reported first.

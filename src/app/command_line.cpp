@@ -1,42 +1,17 @@
-// Flag parsing. Every flag that takes a value accepts "--flag VALUE" and
-// "--flag=VALUE"; a bad value is reported with the flag and the value.
+// Flag parsing. ArgumentReader walks the line, so every flag that takes a
+// value accepts "--flag VALUE" and "--flag=VALUE"; this file knows the flags
+// and what their values mean.
 #include "app/command_line.h"
 
-#include "shell/zorvik_language_tools.h"
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "app/argument_reader.h"
+#include "shell/zorvik_language_tools.h"
 
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
-
 // The longest level play a --taps time may name.
 constexpr double MAX_TAP_SECONDS = 3600;
-
-/// A decimal number as every flag writes it: digits, and a point with more
-/// digits after it; no sign, exponent, space or hexadecimal form.
-bool ParseDouble(const std::string& text, double& out) {
-    size_t point = text.find('.');
-    std::string whole = text.substr(0, point);
-    std::string fraction = point == std::string::npos ? "0" : text.substr(point + 1);
-    auto digits = [](const std::string& part) {
-        return !part.empty() && part.size() <= 15 &&
-               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digits(whole) || !digits(fraction)) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
 
 /// Splits KEY=VALUE; the key may not be empty.
 bool SplitAssignment(const std::string& text, std::string& key, std::string& value) {
@@ -46,8 +21,6 @@ bool SplitAssignment(const std::string& text, std::string& key, std::string& val
     value = text.substr(eq + 1);
     return true;
 }
-
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 std::string LanguageNames() {
     std::string names;
@@ -104,13 +77,13 @@ bool SplitAtFrame(const std::string& text, std::string& item, long& frame) {
     size_t at = text.rfind('@');
     if (at == std::string::npos) return false;
     item = text.substr(0, at);
-    return ParseNumber(text.substr(at + 1), frame) && frame >= 0;
+    return ParseWholeNumber(text.substr(at + 1), frame) && frame >= 0;
 }
 
 /// ID@F:X,Y[;F:X,Y...] with frames strictly increasing; "" or what is wrong.
 std::string ParseTouch(const std::string& text, InputScript::Touch& touch) {
     size_t at = text.find('@');
-    if (at == std::string::npos || !ParseNumber(text.substr(0, at), touch.id) || touch.id < 0) {
+    if (at == std::string::npos || !ParseWholeNumber(text.substr(0, at), touch.id) || touch.id < 0) {
         return "is not ID@F:X,Y[;F:X,Y...] with a finger id of 0 or more";
     }
     touch.points.clear();
@@ -122,8 +95,8 @@ std::string ParseTouch(const std::string& text, InputScript::Touch& touch) {
         InputScript::Touch::Point p{};
         double x = 0, y = 0;
         if (colon == std::string::npos || comma == std::string::npos || comma < colon ||
-            !ParseNumber(point.substr(0, colon), p.frame) || p.frame < 0 ||
-            !ParseDouble(point.substr(colon + 1, comma - colon - 1), x) || !ParseDouble(point.substr(comma + 1), y)) {
+            !ParseWholeNumber(point.substr(0, colon), p.frame) || p.frame < 0 ||
+            !ParseDecimal(point.substr(colon + 1, comma - colon - 1), x) || !ParseDecimal(point.substr(comma + 1), y)) {
             return "has a point \"" + point + "\" that is not F:X,Y (a frame of 0 or more, then pixels)";
         }
         if (!touch.points.empty() && p.frame <= touch.points.back().frame) {
@@ -145,210 +118,201 @@ bool SplitIndex(const std::string& text, std::string& path, int& index) {
     size_t open = text.rfind('[');
     if (open == std::string::npos || open == 0) return false;
     path = text.substr(0, open);
-    return ParseNumber(text.substr(open + 1, text.size() - open - 2), index) && index >= 0;
+    return ParseWholeNumber(text.substr(open + 1, text.size() - open - 2), index) && index >= 0;
+}
+
+/// Reads the current flag of `args` into `o`; false once `args` holds an error.
+bool ReadFlag(ArgumentReader& args, Options& o) {
+    const std::string& flag = args.Flag();
+    std::string v;
+
+    if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h" ||
+        flag == "--level-report" || flag == "--audio-trace" || flag == "--external-gallery" || flag == "--version") {
+        if (!args.NoValue()) return false;
+        if (flag == "--headless") o.headless = true;
+        else if (flag == "--level-report") o.levelReport = true;
+        else if (flag == "--audio-trace") o.audioTrace = true;
+        else if (flag == "--external-gallery") o.externalGallery = true;
+        else if (flag == "--prefs") o.printPrefs = true;
+        else if (flag == "--dump-ui") o.dumpUi = true;
+        else if (flag == "--version") o.version = true;
+        else o.help = true;
+    } else if (flag == "--taps") {
+        if (!args.Value(v, "a list of seconds, such as 1.5,2,6.5")) return false;
+        o.taps.clear();
+        size_t start = 0;
+        while (start <= v.size()) {
+            size_t comma = v.find(',', start);
+            std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            double t = 0;
+            if (!ParseDecimal(item, t) || t > MAX_TAP_SECONDS || (!o.taps.empty() && t <= o.taps.back())) {
+                return args.Fail("--taps: " + Quoted(item) +
+                                 " is not a time in seconds (0 to 3600, each later than the one before)");
+            }
+            o.taps.push_back(t);
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    } else if (flag == "--keys") {
+        if (!args.NonEmptyValue(v, "a list of KEY@FRAME, such as escape@30")) return false;
+        size_t start = 0;
+        while (start <= v.size()) {
+            size_t comma = v.find(',', start);
+            std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string name;
+            long frame = 0;
+            if (!SplitAtFrame(item, name, frame)) {
+                return args.Fail("--keys: " + Quoted(item) + " is not KEY@FRAME with a frame of 0 or more");
+            }
+            engine::Input::Key key = InputScript::KeyFromName(name);
+            if (key == engine::Input::Key::Unknown) {
+                return args.Fail("--keys: " + Quoted(name) + " is not one of " + InputScript::KeyNames());
+            }
+            o.keys.push_back({key, frame});
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+    } else if (flag == "--touch") {
+        if (!args.Value(v, "ID@F:X,Y[;F:X,Y...], such as 1@10:640,360;22:700,420")) return false;
+        InputScript::Touch touch;
+        if (std::string wrong = ParseTouch(v, touch); !wrong.empty())
+            return args.Fail("--touch: " + Quoted(v) + " " + wrong);
+        for (const InputScript::Touch& other : o.touches) {
+            if (other.id == touch.id)
+                return args.Fail("--touch: finger " + std::to_string(touch.id) + " is given twice");
+        }
+        o.touches.push_back(std::move(touch));
+    } else if (flag == "--click") {
+        if (!args.Value(v, "PATH@FRAME, such as Canvas/SafeAreaPanel/Play@10")) return false;
+        std::string target;
+        InputScript::Click click;
+        // PATH@F+N holds the press for N frames.
+        std::string frames = v;
+        if (size_t plus = v.rfind('+'); plus != std::string::npos && plus > v.rfind('@')) {
+            if (!ParseWholeNumber(v.substr(plus + 1), click.holdFrames) || click.holdFrames < 1) {
+                return args.Fail("--click: " + Quoted(v) + " holds for a number of frames of 1 or more after the +");
+            }
+            frames = v.substr(0, plus);
+        }
+        if (!SplitAtFrame(frames, target, click.frame) || !SplitIndex(target, click.path, click.index)) {
+            return args.Fail("--click: " + Quoted(v) + " is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more");
+        }
+        o.clicks.push_back(click);
+    } else if (flag == "--frames") {
+        long n = 0;
+        if (!args.Number(n, 0L, std::numeric_limits<long>::max(), "a number of frames",
+                         "a number of frames (0 or more)")) {
+            return false;
+        }
+        o.frames = n;
+    } else if (flag == "--size") {
+        if (!args.Value(v, "WIDTHxHEIGHT, such as 2340x1080")) return false;
+        size_t x = v.find('x');
+        int w = 0;
+        int h = 0;
+        if (x == std::string::npos || !ParseWholeNumber(v.substr(0, x), w) || !ParseWholeNumber(v.substr(x + 1), h) ||
+            w < 320 || h < 240 || w > 8192 || h > 8192) {
+            return args.Fail("--size: " + Quoted(v) + " is not WIDTHxHEIGHT between 320x240 and 8192x8192");
+        }
+        o.width = w;
+        o.height = h;
+        o.sizes.emplace_back(w, h);
+    } else if (flag == "--frame-time") {
+        double s = 0;
+        if (!args.Value(v, "a number of seconds")) return false;
+        if (!ParseDecimal(v, s) || s <= 0 || s > 1) {
+            return args.Fail("--frame-time: " + Quoted(v) +
+                             " is not a frame length in seconds (more than 0, at most 1)");
+        }
+        o.frameTime = s;
+    } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene" || flag == "--screenshot") {
+        if (!args.NonEmptyValue(v)) return false;
+        if (flag == "--data-dir") o.dataDir = v;
+        else if (flag == "--assets") o.assetDir = v;
+        else if (flag == "--scene") o.scene = v;
+        else o.screenshot = v;
+    } else if (flag == "--store-screenshots") {
+        if (!args.NonEmptyValue(v, "a folder")) return false;
+        o.storeScreenshots = v;
+    } else if (flag == "--pref" || flag == "--pref-int") {
+        std::string key;
+        std::string text;
+        if (!args.Value(v, "KEY=VALUE")) return false;
+        if (!SplitAssignment(v, key, text)) return args.Fail(flag + ": " + Quoted(v) + " is not KEY=VALUE");
+        if (flag == "--pref") {
+            o.textPrefs.emplace_back(key, text);
+        } else {
+            int32_t n = 0;
+            if (!ParseWholeNumber(text, n)) {
+                return args.Fail("--pref-int: " + Quoted(v) + ": " + Quoted(text) + " is not a 32-bit whole number");
+            }
+            o.intPrefs.emplace_back(key, n);
+        }
+    } else if (flag == "--system-language") {
+        if (!args.Value(v, "a language name")) return false;
+        if (!SystemLanguageArgument(v, o)) {
+            return args.Fail("--system-language: " + Quoted(v) + " is not one of " + LanguageNames() + ", " +
+                             DEVICE_ONLY_NAMES + ", nor a language code such as ja, hi or zh_TW");
+        }
+    } else if (flag == "--text") {
+        if (!args.NonEmptyValue(v, "a text id")) return false;
+        o.textId = v;
+    } else if (flag == "--toast" || flag == "--copy") {
+        if (!args.NonEmptyValue(v, "a text")) return false;
+        if (flag == "--toast") o.toast = v;
+        else o.copy = v;
+    } else if (flag == "--export" || flag == "--import" || flag == "--save-picture") {
+        if (!args.NonEmptyValue(v, "a file")) return false;
+        (flag == "--export" ? o.exportData : flag == "--import" ? o.importData : o.savePicture) = v;
+    } else if (flag == "--picture") {
+        if (!args.NonEmptyValue(v, "FILE or FILE@N")) return false;
+        o.picture = v;
+        o.pictureOrientation = 1;
+        if (size_t at = v.rfind('@'); at != std::string::npos) {
+            int n = 0;
+            if (!ParseWholeNumber(v.substr(at + 1), n) || n < 0 || n > 8) {
+                return args.Fail("--picture: " + Quoted(v) + " is not FILE@N with an EXIF orientation N from 0 to 8");
+            }
+            o.picture = v.substr(0, at);
+            o.pictureOrientation = n;
+        }
+    } else if (flag == "--add-sound") {
+        std::string name;
+        std::string path;
+        if (!args.Value(v, "NAME=PATH")) return false;
+        if (!SplitAssignment(v, name, path) || path.empty()) {
+            return args.Fail("--add-sound: " + Quoted(v) + " is not NAME=PATH with a name and a path");
+        }
+        o.addSounds.emplace_back(name, path);
+    } else if (flag == "--language") {
+        if (!args.Value(v, "a language code")) return false;
+        // Reading a stored code turns anything unknown into English; a typo
+        // on the command line should not pass for English.
+        ZorvikLanguage language = ZorvikLanguageTools::StringToLanguage(v, ZorvikLanguage::Unknown);
+        if (v != "en" && language == ZorvikLanguage::Unknown) {
+            return args.Fail("--language: " + Quoted(v) + " is not one of the language codes " + LanguageCodes());
+        }
+        o.language = v == "en" ? ZorvikLanguage::English : language;
+    } else {
+        return args.FailUnknown();
+    }
+    return true;
 }
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     ParseResult result;
     Options& o = result.options;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
     };
-
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::optional<std::string> inlineValue;
-        if (flag.starts_with("--")) {
-            if (size_t eq = flag.find('='); eq != std::string::npos) {
-                inlineValue = flag.substr(eq + 1);
-                flag = flag.substr(0, eq);
-            }
-        }
-        auto takesNoValue = [&]() { return !inlineValue.has_value(); };
-        auto value = [&](std::string& out) -> bool {
-            if (inlineValue) {
-                out = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-
-        if (flag == "--headless" || flag == "--prefs" || flag == "--dump-ui" || flag == "--help" || flag == "-h" ||
-            flag == "--level-report" || flag == "--audio-trace" || flag == "--external-gallery" ||
-            flag == "--version") {
-            if (!takesNoValue()) return fail(flag + " takes no value");
-            if (flag == "--headless") o.headless = true;
-            else if (flag == "--level-report") o.levelReport = true;
-            else if (flag == "--audio-trace") o.audioTrace = true;
-            else if (flag == "--external-gallery") o.externalGallery = true;
-            else if (flag == "--prefs") o.printPrefs = true;
-            else if (flag == "--dump-ui") o.dumpUi = true;
-            else if (flag == "--version") o.version = true;
-            else o.help = true;
-        } else if (flag == "--taps") {
-            if (!value(v)) return fail("--taps needs a list of seconds, such as 1.5,2,6.5");
-            o.taps.clear();
-            size_t start = 0;
-            while (start <= v.size()) {
-                size_t comma = v.find(',', start);
-                std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                double t = 0;
-                if (!ParseDouble(item, t) || t > MAX_TAP_SECONDS || (!o.taps.empty() && t <= o.taps.back())) {
-                    return fail("--taps: " + Quote(item) +
-                                " is not a time in seconds (0 to 3600, each later than the one before)");
-                }
-                o.taps.push_back(t);
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-        } else if (flag == "--keys") {
-            if (!value(v) || v.empty()) return fail("--keys needs a list of KEY@FRAME, such as escape@30");
-            size_t start = 0;
-            while (start <= v.size()) {
-                size_t comma = v.find(',', start);
-                std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                std::string name;
-                long frame = 0;
-                if (!SplitAtFrame(item, name, frame)) {
-                    return fail("--keys: " + Quote(item) + " is not KEY@FRAME with a frame of 0 or more");
-                }
-                engine::Input::Key key = InputScript::KeyFromName(name);
-                if (key == engine::Input::Key::Unknown) {
-                    return fail("--keys: " + Quote(name) + " is not one of " + InputScript::KeyNames());
-                }
-                o.keys.push_back({key, frame});
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-        } else if (flag == "--touch") {
-            if (!value(v)) return fail("--touch needs ID@F:X,Y[;F:X,Y...], such as 1@10:640,360;22:700,420");
-            InputScript::Touch touch;
-            if (std::string wrong = ParseTouch(v, touch); !wrong.empty())
-                return fail("--touch: " + Quote(v) + " " + wrong);
-            for (const InputScript::Touch& other : o.touches) {
-                if (other.id == touch.id)
-                    return fail("--touch: finger " + std::to_string(touch.id) + " is given twice");
-            }
-            o.touches.push_back(std::move(touch));
-        } else if (flag == "--click") {
-            if (!value(v)) return fail("--click needs PATH@FRAME, such as Canvas/SafeAreaPanel/Play@10");
-            std::string target;
-            InputScript::Click click;
-            // PATH@F+N holds the press for N frames.
-            std::string frames = v;
-            if (size_t plus = v.rfind('+'); plus != std::string::npos && plus > v.rfind('@')) {
-                if (!ParseNumber(v.substr(plus + 1), click.holdFrames) || click.holdFrames < 1) {
-                    return fail("--click: " + Quote(v) + " holds for a number of frames of 1 or more after the +");
-                }
-                frames = v.substr(0, plus);
-            }
-            if (!SplitAtFrame(frames, target, click.frame) || !SplitIndex(target, click.path, click.index)) {
-                return fail("--click: " + Quote(v) + " is not PATH@FRAME or PATH[N]@FRAME with a frame of 0 or more");
-            }
-            o.clicks.push_back(click);
-        } else if (flag == "--frames") {
-            long n = 0;
-            if (!value(v)) return fail("--frames needs a number of frames");
-            if (!ParseNumber(v, n) || n < 0)
-                return fail("--frames: " + Quote(v) + " is not a number of frames (0 or more)");
-            o.frames = n;
-        } else if (flag == "--size") {
-            if (!value(v)) return fail("--size needs WIDTHxHEIGHT, such as 2340x1080");
-            size_t x = v.find('x');
-            int w = 0;
-            int h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 320 || h < 240 || w > 8192 || h > 8192) {
-                return fail("--size: " + Quote(v) + " is not WIDTHxHEIGHT between 320x240 and 8192x8192");
-            }
-            o.width = w;
-            o.height = h;
-            o.sizes.emplace_back(w, h);
-        } else if (flag == "--frame-time") {
-            double s = 0;
-            if (!value(v)) return fail("--frame-time needs a number of seconds");
-            if (!ParseDouble(v, s) || s <= 0 || s > 1) {
-                return fail("--frame-time: " + Quote(v) + " is not a frame length in seconds (more than 0, at most 1)");
-            }
-            o.frameTime = s;
-        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--scene" || flag == "--screenshot") {
-            if (!value(v) || v.empty()) return fail(flag + " needs a value");
-            if (flag == "--data-dir") o.dataDir = v;
-            else if (flag == "--assets") o.assetDir = v;
-            else if (flag == "--scene") o.scene = v;
-            else o.screenshot = v;
-        } else if (flag == "--store-screenshots") {
-            if (!value(v) || v.empty()) return fail("--store-screenshots needs a folder");
-            o.storeScreenshots = v;
-        } else if (flag == "--pref" || flag == "--pref-int") {
-            std::string key;
-            std::string text;
-            if (!value(v)) return fail(flag + " needs KEY=VALUE");
-            if (!SplitAssignment(v, key, text)) return fail(flag + ": " + Quote(v) + " is not KEY=VALUE");
-            if (flag == "--pref") {
-                o.textPrefs.emplace_back(key, text);
-            } else {
-                int32_t n = 0;
-                if (!ParseNumber(text, n)) {
-                    return fail("--pref-int: " + Quote(v) + ": " + Quote(text) + " is not a 32-bit whole number");
-                }
-                o.intPrefs.emplace_back(key, n);
-            }
-        } else if (flag == "--system-language") {
-            if (!value(v)) return fail("--system-language needs a language name");
-            if (!SystemLanguageArgument(v, o)) {
-                return fail("--system-language: " + Quote(v) + " is not one of " + LanguageNames() + ", " +
-                            DEVICE_ONLY_NAMES + ", nor a language code such as ja, hi or zh_TW");
-            }
-        } else if (flag == "--text") {
-            if (!value(v) || v.empty()) return fail("--text needs a text id");
-            o.textId = v;
-        } else if (flag == "--toast" || flag == "--copy") {
-            if (!value(v) || v.empty()) return fail(flag + " needs a text");
-            if (flag == "--toast") o.toast = v;
-            else o.copy = v;
-        } else if (flag == "--export" || flag == "--import" || flag == "--save-picture") {
-            if (!value(v) || v.empty()) return fail(flag + " needs a file");
-            (flag == "--export" ? o.exportData : flag == "--import" ? o.importData : o.savePicture) = v;
-        } else if (flag == "--picture") {
-            if (!value(v) || v.empty()) return fail("--picture needs FILE or FILE@N");
-            o.picture = v;
-            o.pictureOrientation = 1;
-            if (size_t at = v.rfind('@'); at != std::string::npos) {
-                int n = 0;
-                if (!ParseNumber(v.substr(at + 1), n) || n < 0 || n > 8) {
-                    return fail("--picture: " + Quote(v) + " is not FILE@N with an EXIF orientation N from 0 to 8");
-                }
-                o.picture = v.substr(0, at);
-                o.pictureOrientation = n;
-            }
-        } else if (flag == "--add-sound") {
-            std::string name;
-            std::string path;
-            if (!value(v)) return fail("--add-sound needs NAME=PATH");
-            if (!SplitAssignment(v, name, path) || path.empty()) {
-                return fail("--add-sound: " + Quote(v) + " is not NAME=PATH with a name and a path");
-            }
-            o.addSounds.emplace_back(name, path);
-        } else if (flag == "--language") {
-            if (!value(v)) return fail("--language needs a language code");
-            // Reading a stored code turns anything unknown into English; a typo
-            // on the command line should not pass for English.
-            ZorvikLanguage language = ZorvikLanguageTools::StringToLanguage(v, ZorvikLanguage::Unknown);
-            if (v != "en" && language == ZorvikLanguage::Unknown) {
-                return fail("--language: " + Quote(v) + " is not one of the language codes " + LanguageCodes());
-            }
-            o.language = v == "en" ? ZorvikLanguage::English : language;
-        } else {
-            result.unknownOption = true;
-            return fail("unknown option " + Quote(args[i]));
-        }
+    ArgumentReader args(arguments);
+    while (args.Next()) ReadFlag(args, o);
+    if (args.Failed()) {
+        result.unknownOption = args.UnknownOption();
+        return fail(args.Error());
     }
     if (!o.storeScreenshots.empty()) {
         // The run drives the app by itself and ends by itself.

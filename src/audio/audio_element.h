@@ -22,7 +22,7 @@ public:
 
     static std::shared_ptr<AudioElement> CreateStockStaticSound(std::string id, std::string friendlyName, Clip clip,
                                                                 float pitch);
-    /// `filename` is the sound's path below the asset folders, such as "sounds/shot.wav".
+    /// `filename` is the sound's path below the asset folders, such as "sounds/shot.ogg".
     static std::shared_ptr<AudioElement> CreateStockDynamicSound(std::string id, std::string friendlyName,
                                                                  std::string filename, float pitch);
     /// `filename` is a file of the device; its clip exists only once it has been loaded from there.

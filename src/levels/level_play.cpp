@@ -33,6 +33,9 @@ constexpr int OPENING_FRAMES = 20 * 60;
 
 bool Ended(GameState state) { return state == GameState::GameOver || state == GameState::LevelClear; }
 
+int MaxMilliseconds(double maxSeconds) { return static_cast<int>(maxSeconds * 1000); }
+int FrameLimit(double maxSeconds) { return OPENING_FRAMES + static_cast<int>(maxSeconds * 60) + 60; }
+
 // How far `boat` is along its path, in waypoints (see LevelRun::progress).
 double PathProgress(const MoveOnPath& boat) {
     const EditorPath* path = boat.PathToFollow();
@@ -101,6 +104,14 @@ LevelPlayer::~LevelPlayer() {
 
 engine::World& LevelPlayer::World() { return *world; }
 
+bool LevelPlayer::SameUnderLimit(const LevelRun& run, double playedMaxSeconds, double maxSeconds) {
+    if (maxSeconds == playedMaxSeconds) return true;
+    // The stopwatch never runs back, so a run that ended below a limit never
+    // reached it on a frame of play, where the limit is read.
+    return Ended(run.end) && run.milliseconds < MaxMilliseconds(std::min(playedMaxSeconds, maxSeconds)) &&
+           run.frames <= FrameLimit(std::min(playedMaxSeconds, maxSeconds));
+}
+
 std::optional<std::string> LevelPlayer::Enter(const std::string& scene) {
     if (startError) return startError;
     world->LoadScene(scene);
@@ -119,10 +130,11 @@ LevelRun LevelPlayer::Play(const std::string& scene, const std::vector<double>& 
     if (level == nullptr || player == nullptr || player->PathFollower() == nullptr) return run;
     MoveOnPath& boat = *player->PathFollower();
     TapScript script(taps);
-    int maxMilliseconds = static_cast<int>(options.maxSeconds * 1000);
-    int frameLimit = OPENING_FRAMES + static_cast<int>(options.maxSeconds * 60) + 60;
+    int maxMilliseconds = MaxMilliseconds(options.maxSeconds);
+    int frameLimit = FrameLimit(options.maxSeconds);
     int playFrames = 0;
-    for (int frame = 0; frame < frameLimit; ++frame) {
+    int frame = 0;
+    for (; frame < frameLimit; ++frame) {
         GameState state = level->GetGameState();
         if (Ended(state)) break;
         if (state == GameState::Dying && run.hitMilliseconds < 0) {
@@ -147,6 +159,7 @@ LevelRun LevelPlayer::Play(const std::string& scene, const std::vector<double>& 
         world->Step(FRAME);
     }
     run.end = level->GetGameState();
+    run.frames = frame;
     if (run.end == GameState::GameOver && run.hitMilliseconds < 0) {
         run.hitMilliseconds = level->GetStopwatch().GetElapsedMilliseconds();
     }

@@ -34,6 +34,8 @@ struct LevelRun {
     double progress = 0;
     /// Stopwatch milliseconds when `progress` was reached.
     int progressMilliseconds = 0;
+    /// Frames stepped after the scene's load, until the end or the limit.
+    int frames = 0;
     /// The boat's positions, one per `routeEveryFrames` frames of play, when asked.
     std::vector<engine::Vec2> route;
 };
@@ -61,6 +63,11 @@ public:
     /// seconds (increasing) until it ends or the limit comes.
     LevelRun Play(const std::string& scene, const std::vector<double>& taps, const Options& options);
     LevelRun Play(const std::string& scene, const std::vector<double>& taps) { return Play(scene, taps, Options{}); }
+
+    /// Whether `run`, played with the limit `playedMaxSeconds`, is also the run
+    /// that the limit `maxSeconds` gives: it ended by itself before either
+    /// limit could stop it. A run cut short by its limit is only ever its own.
+    static bool SameUnderLimit(const LevelRun& run, double playedMaxSeconds, double maxSeconds);
 
     /// Loads `scene` and runs its first frames, then stops: for tools that inspect a level.
     std::optional<std::string> Enter(const std::string& scene);

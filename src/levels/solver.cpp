@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <queue>
 #include <random>
 #include <set>
@@ -24,9 +25,25 @@ constexpr double CENTRE_GRID = 0.01;   // the robust run's taps, in seconds
 constexpr int CENTRE_PASSES = 2;
 constexpr size_t ROBUST_SEEDS = 2;  // clears with the fewest taps kept for the robust search
 
+constexpr ReplayPool::Ticket NO_TICKET = std::numeric_limits<ReplayPool::Ticket>::max();
+
 double Snap(double seconds, double grid) { return std::round(seconds / grid) * grid; }
 
+Taps WithoutPair(Taps taps, size_t first) {
+    taps.erase(taps.begin() + static_cast<long>(first), taps.begin() + static_cast<long>(first) + 2);
+    return taps;
+}
+
+// Forgets the runs of `tickets` not taken yet.
+void DropEach(ReplayPool& pool, const std::vector<ReplayPool::Ticket>& tickets) {
+    for (ReplayPool::Ticket ticket : tickets) pool.Drop(ticket);
+}
+
 }  // namespace
+
+Solver::Solver(LevelPlayer& player, std::string level, int budget, bool verbose, int jobs)
+    : level(std::move(level)), pool(std::make_unique<ReplayPool>(player, this->level, jobs)), budget(budget),
+      verbose(verbose) {}
 
 bool Solver::Node::operator<(const Node& other) const {
     if (std::abs(run.progress - other.run.progress) > 0.02) return run.progress < other.run.progress;
@@ -34,15 +51,18 @@ bool Solver::Node::operator<(const Node& other) const {
 }
 
 nlohmann::json Solver::Solve(const nlohmann::json& known) {
-    LevelRun untapped = Play({}, 0);
+    std::vector<Taps> first{{}};  // the untapped run, then the known ones
     for (const char* key : {"taps", "fewestTapsRun"}) {
-        if (known.contains(key) && known[key].is_array()) Play(known[key].get<Taps>(), 0);
+        if (known.contains(key) && known[key].is_array()) first.push_back(known[key].get<Taps>());
     }
     Taps knownRobust;
     if (known.contains("robustRun") && known["robustRun"].contains("taps") && known["robustRun"]["taps"].is_array()) {
         knownRobust = known["robustRun"]["taps"].get<Taps>();
-        Play(knownRobust, 0);
+        first.push_back(knownRobust);
     }
+    Tickets tickets = SubmitAll(first, 0);
+    LevelRun untapped = Played(tickets[0], first[0], 0);
+    for (size_t i = 1; i < first.size(); ++i) Played(tickets[i], first[i], 0);
     Search(untapped);
     if (best) Polish();
     nlohmann::json entry;
@@ -78,17 +98,37 @@ nlohmann::json Solver::Solve(const nlohmann::json& known) {
     return entry;
 }
 
-bool Solver::Clears(const Taps& taps) {
-    ++runs;
-    return player.Play(level, taps).end == GameState::LevelClear;
+double Solver::Seconds(int stopAfterMilliseconds) {
+    return stopAfterMilliseconds > 0 ? stopAfterMilliseconds / 1000.0 : LevelPlayer::Options{}.maxSeconds;
 }
+
+Solver::Tickets Solver::SubmitAll(const std::vector<Taps>& list, int stopAfterMilliseconds) {
+    Tickets tickets;
+    tickets.reserve(list.size());
+    for (const Taps& taps : list) tickets.push_back(pool->Submit(taps, Seconds(stopAfterMilliseconds)));
+    return tickets;
+}
+
+LevelRun Solver::Played(ReplayPool::Ticket ticket, const Taps& taps, int stopAfterMilliseconds) {
+    ++runs;
+    LevelRun run = pool->Take(ticket, Seconds(stopAfterMilliseconds));
+    Record(taps, run);
+    return run;
+}
+
+bool Solver::Cleared(ReplayPool::Ticket ticket) {
+    ++runs;
+    return pool->Take(ticket, Seconds(0)).end == GameState::LevelClear;
+}
+
+bool Solver::Clears(const Taps& taps) { return Cleared(pool->Submit(taps, Seconds(0))); }
 
 double Solver::Tolerance(const Taps& taps, int replays) {
     if (replays <= 0) return 0;
     // Offsets made from the generator's raw numbers: the standard distributions
     // may differ between libraries, and the figure must repeat everywhere.
     std::mt19937 random(TOLERANCE_SEED);
-    int cleared = 0;
+    std::vector<Taps> replayed;
     for (int r = 0; r < replays; ++r) {
         Taps moved = taps;
         for (double& t : moved) {
@@ -96,8 +136,10 @@ double Solver::Tolerance(const Taps& taps, int replays) {
             t = std::max(0.0, Snap(t + (2 * unit - 1) * TOLERANCE_SPREAD, 0.001));
         }
         std::sort(moved.begin(), moved.end());
-        if (Clears(moved)) ++cleared;
+        replayed.push_back(std::move(moved));
     }
+    int cleared = 0;
+    for (ReplayPool::Ticket ticket : SubmitAll(replayed, 0)) cleared += Cleared(ticket) ? 1 : 0;
     return std::round(1000.0 * cleared / replays) / 1000;
 }
 
@@ -113,27 +155,68 @@ std::pair<double, double> Solver::Span(const Taps& taps, size_t first, size_t la
         for (size_t i = first; i <= last; ++i) moved[i] = Snap(moved[i] + by, 0.001);
         return moved;
     };
-    double ends[2] = {0, 0};
-    for (int side = 0; side < 2; ++side) {
-        double sign = side == 0 ? -1 : 1;
-        double good = 0;
-        bool stopped = false;
+    // Both sides' steps outward are played at once; each side reads its own
+    // in order, up to the first that does not fit or does not clear.
+    struct Side {
+        double sign;
+        std::vector<double> steps;  // the ones that fit
+        Tickets tickets;
+        bool unfit = false;  // the step after the last one does not fit
+        double good = 0;     // the furthest step that clears
+        Tickets refining;
+    };
+    Side sides[2] = {{-1, {}, {}, false, 0, {}}, {1, {}, {}, false, 0, {}}};
+    for (Side& side : sides) {
         for (double d = step; d <= reach + 1e-9; d += step) {
-            Taps moved = shifted(sign * d);
-            if (!fits(moved) || !Clears(moved)) {
-                stopped = true;
+            Taps moved = shifted(side.sign * d);
+            if (!fits(moved)) {
+                side.unfit = true;
                 break;
             }
-            good = d;
+            side.steps.push_back(d);
+            side.tickets.push_back(pool->Submit(moved, Seconds(0)));
         }
-        // A quarter of a step's precision where the span ended.
-        for (double part = step / 2; stopped && part > step / 5; part /= 2) {
-            Taps half = shifted(sign * (good + part));
-            if (fits(half) && Clears(half)) good += part;
-        }
-        ends[side] = sign * good;
     }
-    return {ends[0], ends[1]};
+    std::vector<double> parts;  // a quarter of a step's precision where the span ended
+    for (double part = step / 2; part > step / 5; part /= 2) parts.push_back(part);
+    for (Side& side : sides) {
+        double good = 0;
+        bool stopped = side.unfit;
+        for (size_t k = 0; k < side.steps.size(); ++k) {
+            if (!Cleared(side.tickets[k])) {
+                stopped = true;
+                DropEach(*pool, side.tickets);
+                break;
+            }
+            good = side.steps[k];
+        }
+        side.good = good;
+        if (!stopped) continue;
+        // Each part is tried from where the ones before it left the end: every
+        // end they could leave is played at once, as a tree, in heap order.
+        for (size_t depth = 0; depth < parts.size(); ++depth) {
+            for (size_t path = 0; path < (size_t{1} << depth); ++path) {
+                double at = good;
+                for (size_t j = 0; j < depth; ++j) {
+                    if (path & (size_t{1} << (depth - 1 - j))) at += parts[j];
+                }
+                at += parts[depth];
+                Taps moved = shifted(side.sign * at);
+                side.refining.push_back(fits(moved) ? pool->Submit(moved, Seconds(0)) : NO_TICKET);
+            }
+        }
+    }
+    for (Side& side : sides) {
+        if (side.refining.empty()) continue;
+        size_t node = 0;  // heap order: the children of n are 2n + 1 (not cleared) and 2n + 2 (cleared)
+        for (double part : parts) {
+            bool clears = side.refining[node] != NO_TICKET && Cleared(side.refining[node]);
+            if (clears) side.good += part;
+            node = 2 * node + (clears ? 2 : 1);
+        }
+        DropEach(*pool, side.refining);
+    }
+    return {sides[0].sign * sides[0].good, sides[1].sign * sides[1].good};
 }
 
 Taps Solver::Centred(Taps taps) {
@@ -157,11 +240,18 @@ Taps Solver::Centred(Taps taps) {
 }
 
 Taps Solver::WithoutNeedlessPairs(Taps taps) {
-    for (size_t i = 0; i + 1 < taps.size();) {
-        Taps dropped = taps;
-        dropped.erase(dropped.begin() + static_cast<long>(i), dropped.begin() + static_cast<long>(i) + 2);
-        if (Clears(dropped)) taps = std::move(dropped);
-        else ++i;
+    for (size_t from = 0; from + 1 < taps.size();) {
+        // Every pair from `from` on is tried at once; the first that the clear
+        // does not need goes, and the pairs after it are tried again without it.
+        std::vector<Taps> tries;
+        for (size_t i = from; i + 1 < taps.size(); ++i) tries.push_back(WithoutPair(taps, i));
+        Tickets tickets = SubmitAll(tries, 0);
+        size_t i = from;
+        for (; i + 1 < taps.size() && !Cleared(tickets[i - from]); ++i) {}
+        DropEach(*pool, tickets);
+        if (i + 1 >= taps.size()) break;
+        taps = std::move(tries[i - from]);
+        from = i;
     }
     return taps;
 }
@@ -196,8 +286,8 @@ std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds,
         if (better) chosen = std::move(candidate);
     }
     if (!chosen) return std::nullopt;
-    chosen->run = player.Play(level, chosen->taps);
     ++runs;
+    chosen->run = pool->Take(pool->Submit(chosen->taps, Seconds(0)), Seconds(0));
     chosen->tolerance = Tolerance(chosen->taps, replays);
     return chosen;
 }
@@ -210,12 +300,7 @@ nlohmann::json Solver::Rounded(const Taps& taps) {
 
 // Plays `taps`; a run that cannot beat the best clear any more stops early.
 LevelRun Solver::Play(const Taps& taps, int stopAfterMilliseconds) {
-    ++runs;
-    LevelPlayer::Options options;
-    options.maxSeconds = stopAfterMilliseconds > 0 ? stopAfterMilliseconds / 1000.0 : 120;
-    LevelRun run = player.Play(level, taps, options);
-    Record(taps, run);
-    return run;
+    return Played(pool->Submit(taps, Seconds(stopAfterMilliseconds)), taps, stopAfterMilliseconds);
 }
 
 void Solver::Record(const Taps& taps, const LevelRun& run) {
@@ -248,28 +333,44 @@ std::vector<Solver::Node> Solver::Extend(const Node& node) {
     double end = (node.run.hitMilliseconds >= 0 ? node.run.hitMilliseconds : node.run.milliseconds) / 1000.0;
     double after = node.taps.empty() ? 0 : node.taps.back() + MIN_SPACING;
     double from = std::max(after, end - WINDOW);
+    // Every candidate of both grids, in the order they are read, each with
+    // its reversal's number; the workers play ahead of the reading, and what
+    // is left unread when the search has its passes is dropped.
     std::set<std::pair<long, long>> tried;
+    std::vector<Taps> candidates;
+    std::vector<int> reversal;
+    int reversals = 0;
     for (double grid : {2 * COARSE, COARSE}) {
-        for (double gap = grid; gap <= MAX_GAP + 1e-9 && passes.size() < PASSES_PER_NODE; gap += grid) {
-            for (double t = Snap(end - grid, grid); t >= from - 1e-9 && passes.size() < PASSES_PER_NODE; t -= grid) {
+        for (double gap = grid; gap <= MAX_GAP + 1e-9; gap += grid, ++reversals) {
+            for (double t = Snap(end - grid, grid); t >= from - 1e-9; t -= grid) {
                 double first = Snap(t, 0.001), second = Snap(t + gap, 0.001);
                 if (!tried.insert({std::lround(first * 1000), std::lround(second * 1000)}).second) continue;
                 Taps taps = node.taps;
                 taps.push_back(first);
                 taps.push_back(second);
-                LevelRun run = Play(taps, StopAfter());
-                if (verbose) {
-                    std::fprintf(stderr, "%s %s -> %s %d %.2f\n", level.c_str(), Rounded(taps).dump().c_str(),
-                                 GameStateName(run.end), run.milliseconds, run.progress);
-                }
-                bool further = run.progress > node.run.progress + 0.02;
-                if (run.end == GameState::LevelClear || (further && run.end == GameState::GameOver)) {
-                    passes.push_back({std::move(taps), run});
-                }
+                candidates.push_back(std::move(taps));
+                reversal.push_back(reversals);
             }
-            if (!passes.empty()) return passes;
         }
     }
+    Tickets tickets = SubmitAll(candidates, StopAfter());
+    for (size_t k = 0; k < candidates.size() && passes.size() < PASSES_PER_NODE; ++k) {
+        // A longer reversal only when the shorter ones found no pass.
+        if (k > 0 && reversal[k] != reversal[k - 1] && !passes.empty()) break;
+        int stopAfter = StopAfter();
+        LevelRun run = Played(tickets[k], candidates[k], stopAfter);
+        // A faster clear stops the runs still to come sooner.
+        if (StopAfter() != stopAfter) pool->LowerLimits(Seconds(StopAfter()));
+        if (verbose) {
+            std::fprintf(stderr, "%s %s -> %s %d %.2f\n", level.c_str(), Rounded(candidates[k]).dump().c_str(),
+                         GameStateName(run.end), run.milliseconds, run.progress);
+        }
+        bool further = run.progress > node.run.progress + 0.02;
+        if (run.end == GameState::LevelClear || (further && run.end == GameState::GameOver)) {
+            passes.push_back({candidates[k], run});
+        }
+    }
+    DropEach(*pool, tickets);
     return passes;
 }
 
@@ -293,7 +394,7 @@ void Solver::Search(const LevelRun& untapped) {
 // later; the number of those runs, and how many still clear with 3 stars.
 // A player's taps are never frame-exact.
 std::pair<int, int> Solver::TapShifts(const Taps& taps) {
-    int tried = 0, cleared = 0;
+    std::vector<Taps> shifts;
     for (size_t i = 0; i < taps.size(); ++i) {
         for (double step : {-FINE, FINE}) {
             Taps moved = taps;
@@ -302,44 +403,70 @@ std::pair<int, int> Solver::TapShifts(const Taps& taps) {
                 (i + 1 < moved.size() && moved[i] >= moved[i + 1])) {
                 continue;
             }
-            ++tried;
-            LevelRun run = player.Play(level, moved);
-            if (run.end == GameState::LevelClear && run.stars == 3) ++cleared;
+            shifts.push_back(std::move(moved));
         }
     }
-    return {tried, cleared};
+    int cleared = 0;
+    for (ReplayPool::Ticket ticket : SubmitAll(shifts, 0)) {
+        LevelRun run = pool->Take(ticket, Seconds(0));
+        if (run.end == GameState::LevelClear && run.stars == 3) ++cleared;
+    }
+    return {static_cast<int>(shifts.size()), cleared};
 }
 
 // Moves each tap by the fine grid while that clears faster, then drops
 // pairs of taps that the clear does not need.
+//
+// A pass reads the moves tap by tap; after one that clears faster it goes on
+// with the next tap. The moves still to read are played ahead, all at once,
+// and played again from the new taps after such a move.
 void Solver::Polish() {
     Taps taps = best->taps;
     for (bool improved = true; improved;) {
         improved = false;
-        for (size_t i = 0; i < taps.size(); ++i) {
-            for (double step : {-FINE, FINE, -2 * FINE, 2 * FINE}) {
-                Taps moved = taps;
-                moved[i] = Snap(moved[i] + step, 0.001);
-                if (moved[i] < 0) continue;
-                if (i > 0 && moved[i] < moved[i - 1] + MIN_SPACING / 2) continue;
-                if (i + 1 < moved.size() && moved[i] > moved[i + 1] - MIN_SPACING / 2) continue;
-                int before = best->run.milliseconds;
-                Play(moved, before);
+        for (size_t from = 0; from < taps.size();) {
+            std::vector<std::pair<size_t, Taps>> moves;
+            for (size_t i = from; i < taps.size(); ++i) {
+                for (double step : {-FINE, FINE, -2 * FINE, 2 * FINE}) {
+                    Taps moved = taps;
+                    moved[i] = Snap(moved[i] + step, 0.001);
+                    if (moved[i] < 0) continue;
+                    if (i > 0 && moved[i] < moved[i - 1] + MIN_SPACING / 2) continue;
+                    if (i + 1 < moved.size() && moved[i] > moved[i + 1] - MIN_SPACING / 2) continue;
+                    moves.emplace_back(i, std::move(moved));
+                }
+            }
+            int before = best->run.milliseconds;
+            Tickets tickets;
+            for (const auto& move : moves) tickets.push_back(pool->Submit(move.second, Seconds(before)));
+            from = taps.size();
+            for (size_t k = 0; k < moves.size(); ++k) {
+                Played(tickets[k], moves[k].second, before);
                 if (best->run.milliseconds < before) {
                     taps = best->taps;
                     improved = true;
+                    from = moves[k].first + 1;
                     break;
                 }
             }
+            DropEach(*pool, tickets);
         }
     }
     if (!fewest) return;
     Taps fewer = fewest->taps;
-    for (size_t i = 0; i + 1 < fewer.size();) {
-        Taps dropped = fewer;
-        dropped.erase(dropped.begin() + static_cast<long>(i), dropped.begin() + static_cast<long>(i) + 2);
-        LevelRun run = Play(dropped, 0);
-        if (run.end == GameState::LevelClear && run.stars == 3) fewer = dropped;
-        else ++i;
+    for (size_t from = 0; from + 1 < fewer.size();) {
+        // As in WithoutNeedlessPairs, but a drop must keep three stars.
+        std::vector<Taps> tries;
+        for (size_t i = from; i + 1 < fewer.size(); ++i) tries.push_back(WithoutPair(fewer, i));
+        Tickets tickets = SubmitAll(tries, 0);
+        size_t i = from;
+        for (; i + 1 < fewer.size(); ++i) {
+            LevelRun run = Played(tickets[i - from], tries[i - from], 0);
+            if (run.end == GameState::LevelClear && run.stars == 3) break;
+        }
+        DropEach(*pool, tickets);
+        if (i + 1 >= fewer.size()) break;
+        fewer = std::move(tries[i - from]);
+        from = i;
     }
 }

@@ -16,8 +16,14 @@
 // each pair of taps together, is moved to the middle of the span of times at
 // which the level still clears, and the plan that clears most often with
 // every tap randomly off by up to TOLERANCE_SPREAD (its tolerance) is kept.
+//
+// The runs it plays go through a ReplayPool: the candidates that the search
+// may need next are submitted together and played by the pool's workers at
+// once, and the search reads them in the order it would have played them one
+// by one, so its answer does not depend on the number of workers.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/level_play.h"
+#include "levels/replay_pool.h"
 
 using Taps = std::vector<double>;
 
@@ -38,8 +45,9 @@ public:
     static constexpr unsigned TOLERANCE_SEED = 20261224;
 
     /// Keeps a reference to `player`, which must have entered `level` already.
-    Solver(LevelPlayer& player, std::string level, int budget, bool verbose)
-        : player(player), level(std::move(level)), budget(budget), verbose(verbose) {}
+    /// `jobs`: runs played at once, each in a worker process forked from this
+    /// one; 1 plays them here, one after the other.
+    Solver(LevelPlayer& player, std::string level, int budget, bool verbose, int jobs = 1);
 
     /// Searches the level and answers its solutions entry. `known`: the level's
     /// entry from an earlier search, if any; its runs are replayed first.
@@ -82,7 +90,16 @@ private:
         bool operator<(const Node& other) const;
     };
 
+    using Tickets = std::vector<ReplayPool::Ticket>;
+
     static nlohmann::json Rounded(const Taps& taps);
+    // The limit of a run that stops after `stopAfterMilliseconds`; 0 is no limit.
+    static double Seconds(int stopAfterMilliseconds);
+    Tickets SubmitAll(const std::vector<Taps>& list, int stopAfterMilliseconds);
+    // The run of `ticket` (submitted for `taps`), counted and recorded.
+    LevelRun Played(ReplayPool::Ticket ticket, const Taps& taps, int stopAfterMilliseconds);
+    // Whether the run of `ticket` clears the level; counted.
+    bool Cleared(ReplayPool::Ticket ticket);
     // Plays `taps`; a run that cannot beat the best clear any more stops early.
     LevelRun Play(const Taps& taps, int stopAfterMilliseconds);
     int StopAfter() const { return best ? best->run.milliseconds : 0; }
@@ -97,8 +114,8 @@ private:
     std::pair<double, double> Span(const Taps& taps, size_t first, size_t last, double step, double reach);
     Taps WithoutNeedlessPairs(Taps taps);
 
-    LevelPlayer& player;
     std::string level;
+    std::unique_ptr<ReplayPool> pool;
     int budget;
     bool verbose;
     int runs = 0;

@@ -1,9 +1,9 @@
-// The application object: singleton rule, settings, first-time
-// initialisation, resolution watch, debug log and scene loading with fades.
+// The application object: singleton rule, first-time initialisation,
+// resolution watch, debug log and scene loading. The settings and their keys
+// live in AppSettings, the fade objects in SceneFader.
 #include "shell/zorvik_app.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/host.h"
 #include "engine/core/log.h"
@@ -15,44 +15,27 @@
 #include "shell/click_corrector.h"
 #include "shell/shell_hand_overs.h"
 #include "shell/shell_settings.h"
-#include "shell/zorvik_animation_controller.h"
 #include "shell/zorvik_language_tools.h"
-
-namespace {
-
-constexpr std::string_view KEY_VERSION = "version";
-constexpr std::string_view KEY_NUM_APP_STARTS = "numappstarts";
-constexpr std::string_view KEY_SHOW_ASK_FEEDBACK = "showaskfeedback";
-constexpr std::string_view KEY_NUM_EXTERNAL_ADDED_SOUNDS = "numexternaladdedsounds";
-constexpr std::string_view KEY_SOUND = "sound";
-constexpr std::string_view KEY_LANGUAGE = "language";
-
-}  // namespace
 
 // --- Settings and counters ----------------------------------------------
 
-std::string ZorvikApp::Key(std::string_view group, std::string_view name) {
-    std::string key(group);
-    key += SEPARATOR;
-    key += name;
-    return key;
-}
-
 engine::PrefStore& ZorvikApp::Prefs() const { return GetWorld().Prefs(); }
 
-bool ZorvikApp::ReadYes(const std::string& key) const {
-    const engine::PrefStore& prefs = Prefs();
-    return !prefs.HasKey(key) || prefs.GetString(key) == YES;
-}
-
-void ZorvikApp::SetLanguage(ZorvikLanguage value) {
-    language = value;
-    WriteLanguageToPreferences(ZorvikLanguageTools::LanguageToString(value, "en"));
-}
+void ZorvikApp::SetLanguage(ZorvikLanguage value) { settings.SetLanguage(engine::World::Current().Prefs(), value); }
 
 void ZorvikApp::WriteLanguageToPreferences(const std::string& languageString) {
-    engine::World::Current().Prefs().SetString(Key(SETTINGS, KEY_LANGUAGE), languageString);
+    AppSettings::WriteLanguage(engine::World::Current().Prefs(), languageString);
 }
+
+void ZorvikApp::SetVersion(std::string value) { settings.SetVersion(Prefs(), std::move(value)); }
+
+void ZorvikApp::SetSoundEnabled(bool value) { settings.SetSoundEnabled(Prefs(), value); }
+
+void ZorvikApp::SetNumAppStarts(int32_t value) { settings.SetNumAppStarts(Prefs(), value); }
+
+void ZorvikApp::SetNumExternalAddedSounds(int32_t value) { settings.SetNumExternalAddedSounds(Prefs(), value); }
+
+void ZorvikApp::SetShowAskFeedback(bool value) { settings.SetShowAskFeedback(Prefs(), value); }
 
 // --- Languages ----------------------------------------------------------
 
@@ -76,9 +59,9 @@ std::vector<ZorvikLanguage> ZorvikApp::GetAvailableLanguageCodes() {
 ZorvikLanguage ZorvikApp::GetCurrentLanguageFromSettings() const { return GetLanguageFromSettings(); }
 
 ZorvikLanguage ZorvikApp::GetLanguageFromSettings() const {
-    const std::string key = Key(SETTINGS, KEY_LANGUAGE);
-    engine::PrefStore& prefs = Prefs();
-    if (prefs.HasKey(key)) return ZorvikLanguageTools::StringToLanguage(prefs.GetString(key), ZorvikLanguage::English);
+    if (std::optional<std::string> stored = AppSettings::StoredLanguage(Prefs())) {
+        return ZorvikLanguageTools::StringToLanguage(*stored, ZorvikLanguage::English);
+    }
 
     ZorvikLanguage derived = ZorvikLanguageTools::Convert(GetWorld().GetHost().GetSystemLanguage());
     if (derived == ZorvikLanguage::Unknown) {
@@ -99,31 +82,6 @@ ZorvikLanguage ZorvikApp::GetLanguageFromSettings() const {
     const std::string code = ZorvikLanguageTools::LanguageToString(derived, "en");
     WriteLanguageToPreferences(code);
     return ZorvikLanguageTools::StringToLanguage(code, ZorvikLanguage::English);
-}
-
-void ZorvikApp::SetVersion(std::string value) {
-    version = std::move(value);
-    Prefs().SetString(Key(MISC, KEY_VERSION), version);
-}
-
-void ZorvikApp::SetSoundEnabled(bool value) {
-    Prefs().SetString(Key(SETTINGS, KEY_SOUND), value ? YES : NO);
-    soundEnabled = value;
-}
-
-void ZorvikApp::SetNumAppStarts(int32_t value) {
-    numAppStarts = value;
-    Prefs().SetInt(Key(MISC, KEY_NUM_APP_STARTS), value);
-}
-
-void ZorvikApp::SetNumExternalAddedSounds(int32_t value) {
-    numExternalAddedSounds = value;
-    Prefs().SetInt(Key(MISC, KEY_NUM_EXTERNAL_ADDED_SOUNDS), value);
-}
-
-void ZorvikApp::SetShowAskFeedback(bool value) {
-    showAskFeedback = value;
-    Prefs().SetString(Key(MISC, KEY_SHOW_ASK_FEEDBACK), value ? YES : NO);
 }
 
 // --- Debug log and links ------------------------------------------------
@@ -185,8 +143,8 @@ void ZorvikApp::RunFirstTimeInitialization() {
     // The version check comes first, so that an update hook can migrate stored
     // settings before they are read.
     const std::string runningVersion = platform.Version();
-    version = prefs.GetString(Key(MISC, KEY_VERSION), "");
-    if (!version.empty() && version != runningVersion) OnUpdateDetected(version, runningVersion);
+    const std::string storedVersion = settings.ReadVersion(prefs);
+    if (!storedVersion.empty() && storedVersion != runningVersion) OnUpdateDetected(storedVersion, runningVersion);
     SetVersion(runningVersion);
 
     if (handOvers.languages) {
@@ -197,15 +155,10 @@ void ZorvikApp::RunFirstTimeInitialization() {
     }
     SetLanguage(GetCurrentLanguageFromSettings());
 
-    soundEnabled = ReadYes(Key(SETTINGS, KEY_SOUND));
-    const int32_t storedStarts = prefs.GetInt(Key(MISC, KEY_NUM_APP_STARTS), 0);
-    numAppStarts = storedStarts;
-    showAskFeedback = ReadYes(Key(MISC, KEY_SHOW_ASK_FEEDBACK));
-    numExternalAddedSounds = prefs.GetInt(Key(MISC, KEY_NUM_EXTERNAL_ADDED_SOUNDS), 0);
+    settings.Read(prefs);
     SetRecentTasksAppearance();
     lastScreenWidth = static_cast<float>(platform.ScreenWidth());
-    // A damaged store holding the largest count must not overflow it.
-    SetNumAppStarts(storedStarts < std::numeric_limits<int32_t>::max() ? storedStarts + 1 : storedStarts);
+    settings.CountStart(prefs);
 
     if (handOvers.audioManager) {
         if (AudioHandOver* audio = handOvers.audioManager()) {
@@ -217,7 +170,7 @@ void ZorvikApp::RunFirstTimeInitialization() {
     }
 
     FirstTimeSpecificInitialization();
-    fadeSceneTransitions = GetFadeSceneTransitions();
+    fader.SetTransitions(GetFadeSceneTransitions());
 
     if (ShouldMakeVideoSimulations()) {
         SimulatorHandOver* simulator = handOvers.simulator ? handOvers.simulator() : nullptr;
@@ -255,7 +208,7 @@ void ZorvikApp::ResolutionChanged() {
     if (InterfaceScene* screen = currentInterfaceScene.Get()) screen->OnSceneResolutionChanged();
 }
 
-bool ZorvikApp::ShouldShowFeedbackHeart() const { return showAskFeedback && numAppStarts > 4; }
+bool ZorvikApp::ShouldShowFeedbackHeart() const { return ShowAskFeedback() && NumAppStarts() > 4; }
 
 // --- Scene navigation ---------------------------------------------------
 
@@ -267,7 +220,8 @@ void ZorvikApp::LoadAppScene(const std::string& sceneName) {
     }
     app->currentSceneTransition = SceneTransition(app->GetWorld().ActiveSceneName(), sceneName);
     if (app->ShouldFade() && app->currentInterfaceScene && app->fadeOutTemplate.IsSet()) {
-        app->StartFadeOut(sceneName);
+        app->fader.FadeOut(app->GetWorld(), app->fadeOutTemplate, app->FadeParent(),
+                           [sceneName] { FinalLoadScene(sceneName); });
         return;
     }
     FinalLoadScene(sceneName);
@@ -289,62 +243,19 @@ void ZorvikApp::LoadKnowOurAppsScene(std::string sceneToReturn) {
     LoadAppScene(std::string(APPS_SCENE_NAME));
 }
 
-bool ZorvikApp::ShouldFade() const {
-    if (ShouldFadeInAllSceneTransitions()) return true;
-    if (!fadeSceneTransitions) return false;
-    for (const SceneTransition& transition : *fadeSceneTransitions) {
-        if (transition.Matches(currentSceneTransition)) return true;
-    }
-    return false;
-}
+bool ZorvikApp::ShouldFade() const { return ShouldFadeInAllSceneTransitions() || fader.Fades(currentSceneTransition); }
 
-ZorvikAnimationController* ZorvikApp::InstantiateFade(const engine::TemplateRef& templ) {
+engine::SceneObject* ZorvikApp::FadeParent() const {
     InterfaceScene* screen = currentInterfaceScene.Get();
     engine::Canvas* canvas = screen != nullptr ? screen->GetMainCanvas() : nullptr;
-    engine::SceneObject* fade = GetWorld().Instantiate(templ, canvas != nullptr ? &canvas->Object() : nullptr);
-    if (fade == nullptr) return nullptr;  // Instantiate logged why
-    auto* controller = fade->GetComponent<ZorvikAnimationController>();
-    if (controller == nullptr) {
-        engine::Log::Error("ZorvikApp: template \"" + templ.name + "\" has no ZorvikAnimationController; no fade");
-        GetWorld().Destroy(*fade);
-    }
-    return controller;
-}
-
-void ZorvikApp::StartFadeOut(const std::string& sceneName) {
-    fadingOut = true;
-    ZorvikAnimationController* controller = InstantiateFade(fadeOutTemplate);
-    fadeOutObject = controller != nullptr ? &controller->Object() : nullptr;
-    if (controller == nullptr) {
-        // A broken fade must not keep the app from ever leaving the screen.
-        fadingOut = false;
-        FinalLoadScene(sceneName);
-        return;
-    }
-    // The fade-out object goes with the scene that holds it.
-    controller->InitializeAnimation([self = engine::Handle<ZorvikApp>(this), sceneName](engine::SceneObject&) {
-        if (ZorvikApp* app = self.Get()) app->fadingOut = false;
-        FinalLoadScene(sceneName);
-    });
-}
-
-void ZorvikApp::StartFadeIn() {
-    fadingIn = true;
-    ZorvikAnimationController* controller = InstantiateFade(fadeInTemplate);
-    fadeInObject = controller != nullptr ? &controller->Object() : nullptr;
-    if (controller == nullptr) {
-        fadingIn = false;
-        return;
-    }
-    controller->InitializeAnimation([self = engine::Handle<ZorvikApp>(this)](engine::SceneObject& fade) {
-        if (ZorvikApp* app = self.Get()) app->fadingIn = false;
-        fade.GetWorld().Destroy(fade);
-    });
+    return canvas != nullptr ? &canvas->Object() : nullptr;
 }
 
 void ZorvikApp::OnSceneStarted(InterfaceScene& sceneInterface) {
     currentInterfaceScene = &sceneInterface;
-    if (fadeInTemplate.IsSet() && currentInterfaceScene && ShouldFade()) StartFadeIn();
+    if (fadeInTemplate.IsSet() && currentInterfaceScene && ShouldFade()) {
+        fader.FadeIn(GetWorld(), fadeInTemplate, FadeParent());
+    }
     currentSceneTransition.reset();
     if (ClickCorrector* corrector = ClickCorrector::Instance()) corrector->Initialize();
     // Only apps with ambient sounds need the new scene's collected.

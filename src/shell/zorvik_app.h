@@ -1,9 +1,9 @@
 // The abstract application object every app of the shell derives from. It
-// holds the shell's settings and start counters, runs the first-time
-// initialisation, loads scenes with their fades, and asks the concrete app,
+// runs the first-time initialisation, loads scenes with their fades, answers
+// for the shell's settings and start counters, and asks the concrete app,
 // through its virtual operations, for everything that differs between apps.
 // One lives per process, on an object of the first scene; everybody reaches it
-// through Instance().
+// through Instance(). The settings are an AppSettings, the fades a SceneFader.
 #pragma once
 
 #include <any>
@@ -20,7 +20,9 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/handle.h"
 #include "shell/about_block.h"
+#include "shell/app_settings.h"
 #include "shell/interface_scene.h"
+#include "shell/scene_fader.h"
 #include "shell/scene_transition.h"
 #include "shell/start_cover_controller.h"
 #include "shell/zorvik_language.h"
@@ -28,7 +30,6 @@
 namespace engine {
 class PrefStore;
 }
-class ZorvikAnimationController;
 
 class ZorvikApp : public engine::Component {
 public:
@@ -36,11 +37,11 @@ public:
     /// Receives the start cover the callback was armed on.
     using StartCoverCallback = std::function<void(StartCoverController&)>;
 
-    static constexpr std::string_view SEPARATOR = "/";
-    static constexpr std::string_view MISC = "misc";
-    static constexpr std::string_view SETTINGS = "settings";
-    static constexpr std::string_view YES = "yes";
-    static constexpr std::string_view NO = "no";
+    static constexpr std::string_view SEPARATOR = AppSettings::SEPARATOR;
+    static constexpr std::string_view MISC = AppSettings::MISC;
+    static constexpr std::string_view SETTINGS = AppSettings::SETTINGS;
+    static constexpr std::string_view YES = AppSettings::YES;
+    static constexpr std::string_view NO = AppSettings::NO;
     static constexpr std::string_view SCREENSHOTS_FOLDER = "screenshots";
     static constexpr std::string_view START_SCENE_NAME = "Start";
     static constexpr std::string_view GDPR_SCENE_NAME = "Agreement";
@@ -56,7 +57,7 @@ public:
     static void SetInstance(ZorvikApp* app) { instance = app; }
 
     // Settings and counters; each setter writes its preference key.
-    ZorvikLanguage Language() const { return language; }
+    ZorvikLanguage Language() const { return settings.Language(); }
     /// Writes the language's code under "settings/language"; does not reload texts.
     void SetLanguage(ZorvikLanguage value);
     /// Writes `languageString` under "settings/language" of the current world's store.
@@ -65,17 +66,17 @@ public:
     /// language the app does not offer); otherwise the one derived from the
     /// system, with Chinese moved to the offered variant, which it stores.
     ZorvikLanguage GetCurrentLanguageFromSettings() const;
-    const std::string& Version() const { return version; }
+    const std::string& Version() const { return settings.Version(); }
     void SetVersion(std::string value);
-    bool SoundEnabled() const { return soundEnabled; }
+    bool SoundEnabled() const { return settings.SoundEnabled(); }
     /// The live application's sound setting; false when there is no application object.
     static bool IsSoundOn() { return Instance() != nullptr && Instance()->SoundEnabled(); }
     void SetSoundEnabled(bool value);
-    int32_t NumAppStarts() const { return numAppStarts; }
+    int32_t NumAppStarts() const { return settings.NumAppStarts(); }
     void SetNumAppStarts(int32_t value);
-    int32_t NumExternalAddedSounds() const { return numExternalAddedSounds; }
+    int32_t NumExternalAddedSounds() const { return settings.NumExternalAddedSounds(); }
     void SetNumExternalAddedSounds(int32_t value);
-    bool ShowAskFeedback() const { return showAskFeedback; }
+    bool ShowAskFeedback() const { return settings.ShowAskFeedback(); }
     void SetShowAskFeedback(bool value);
     const std::string& SceneToReturnFromApps() const { return sceneToReturnFromApps; }
     void SetSceneToReturnFromApps(std::string value) { sceneToReturnFromApps = std::move(value); }
@@ -130,7 +131,7 @@ public:
     void LoadKnowOurAppsScene(std::string sceneToReturn);
     /// A fade counts while its object exists: a scene left another way during
     /// a fade takes the fade object with it, and its finish never comes.
-    bool IsFading() const { return (fadingIn && fadeInObject) || (fadingOut && fadeOutObject); }
+    bool IsFading() const { return fader.IsFading(); }
     /// First call: arms the start cover so `callback` runs with it at the cover's
     /// next frame step (never, when there is no cover). Later calls hide the cover.
     void ManageStartCover(StartCoverCallback callback);
@@ -211,9 +212,6 @@ public:
     }
 
 private:
-    static std::string Key(std::string_view group, std::string_view name);
-    /// Only the exact stored "yes" is true; an absent key is true.
-    bool ReadYes(const std::string& key) const;
     engine::PrefStore& Prefs() const;
 
     void RunFirstTimeInitialization();
@@ -223,20 +221,12 @@ private:
     void SetRecentTasksAppearance();
     static void FinalLoadScene(const std::string& sceneName);
     bool ShouldFade() const;
-    void StartFadeOut(const std::string& sceneName);
-    void StartFadeIn();
-    /// Under the current screen's main canvas; nullptr (logged) when the
-    /// template cannot be built or has no ZorvikAnimationController.
-    ZorvikAnimationController* InstantiateFade(const engine::TemplateRef& templ);
+    /// The current screen's main canvas, where the fades go; nullptr for none.
+    engine::SceneObject* FadeParent() const;
 
     static inline engine::Handle<ZorvikApp> instance;
     static inline std::vector<LanguagePair> availableLanguages;
-    bool showAskFeedback = true;
-    ZorvikLanguage language = ZorvikLanguage::Bengali;
-    std::string version;
-    int32_t numAppStarts = 0;
-    int32_t numExternalAddedSounds = 0;
-    bool soundEnabled = true;
+    AppSettings settings;
     float lastScreenWidth = 0;
     bool initialized = false;
     std::vector<std::string> debugLogLines;
@@ -248,13 +238,8 @@ private:
     engine::AssetRef imageAgreementIcon;
     engine::AssetRef imageVideoBackground;
     std::optional<SceneTransition> currentSceneTransition;
-    /// Unset until the first-time initialisation.
-    std::optional<std::vector<SceneTransition>> fadeSceneTransitions;
+    SceneFader fader;
     engine::TemplateRef fadeInTemplate;
     engine::TemplateRef fadeOutTemplate;
-    bool fadingIn = false;
-    bool fadingOut = false;
-    engine::Handle<engine::SceneObject> fadeInObject;
-    engine::Handle<engine::SceneObject> fadeOutObject;
     bool supportsAds = false;
 };

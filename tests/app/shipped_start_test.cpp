@@ -87,7 +87,7 @@ TEST_F(ShippedStart, StartsTheMenuMusicWithTheGamesAudioManager) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->NumCommonAudioChannels(), 8);
     EXPECT_EQ(manager->CommonAudioChannels().size(), 8u);
-    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.wav", 1), 1) << "asked for and started in the first frame";
+    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.ogg", 1), 1) << "asked for and started in the first frame";
     EXPECT_EQ(manager->MusicState(), ZorvikAudioManager::BackgroundMusicState::FadeIn);
 }
 

@@ -13,7 +13,7 @@ namespace {
 TEST(DynamicSounds, AResourceSoundLoadsOnFirstUseAndUnloadingLetsItGo) {
     AudioWorld w;
     w.Start(4);
-    auto shot = w.manager->RegisterStockDynamicSoundEffect("Shot", "Cannon", "sounds/shot.wav", 1.2f);
+    auto shot = w.manager->RegisterStockDynamicSoundEffect("Shot", "Cannon", "sounds/shot.ogg", 1.2f);
     auto fixed = w.manager->RegisterStockStaticSoundEffect("Fixed", MakeClip("fixed", 1));
     EXPECT_EQ(shot->FriendlyName(), "Cannon");
     EXPECT_TRUE(shot->IsLoadTypeDynamicResources());
@@ -22,7 +22,7 @@ TEST(DynamicSounds, AResourceSoundLoadsOnFirstUseAndUnloadingLetsItGo) {
     w.manager->PlaySoundEffect("Shot");
     w.manager->PlaySoundEffect("Fixed");
     ASSERT_NE(shot->GetClip(), nullptr);
-    EXPECT_EQ(w.audio.CountPlays("sounds/shot.wav", w.Frame()), 1);
+    EXPECT_EQ(w.audio.CountPlays("sounds/shot.ogg", w.Frame()), 1);
     EXPECT_EQ(w.audio.Clips().Size(), 1u);
 
     w.manager->UnloadDynamicSounds(true, false);
@@ -33,7 +33,7 @@ TEST(DynamicSounds, AResourceSoundLoadsOnFirstUseAndUnloadingLetsItGo) {
 
     w.Step(0.01);
     w.manager->PlaySoundEffect("Shot");
-    EXPECT_EQ(w.audio.CountPlays("sounds/shot.wav", w.Frame()), 1) << "loaded again";
+    EXPECT_EQ(w.audio.CountPlays("sounds/shot.ogg", w.Frame()), 1) << "loaded again";
 }
 
 TEST(DynamicSounds, AnUnknownResourceAnswersNoClipWithOneMessageAndPlaysNothing) {
@@ -68,7 +68,7 @@ protected:
     }
     void SetUp() override {
         w.Start(2, true, "AmbientApp",
-                {Ambient("surf", "sounds/intro_waves.wav", true), Ambient("bell", "sounds/win.wav", false),
+                {Ambient("surf", "sounds/intro_waves.ogg", true), Ambient("bell", "sounds/win.ogg", false),
                  ScreenCanvas()});
     }
     engine::AudioSource* Source(const char* name) {

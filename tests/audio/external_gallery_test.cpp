@@ -107,7 +107,7 @@ TEST_F(Gallery, RemovingAnIdDeletesEveryEntryThatHasIt) {
 TEST_F(Gallery, AnExternalClipLoadsAFrameLaterAndABadFileStaysSilent) {
     world.Start(2);
     auto good = world.manager->AddNewSoundToExternalGallery(
-        "Shot", std::string(CORSAVO_GENERATED_ASSET_DIR) + "/sounds/shot.wav");
+        "Shot", std::string(CORSAVO_GENERATED_ASSET_DIR) + "/sounds/shot.ogg");
     auto folder = world.manager->AddNewSoundToExternalGallery("Folder", CORSAVO_GENERATED_ASSET_DIR);
     EXPECT_EQ(good->GetAudioClip(), nullptr);  // never loaded on its own
     engine::LogCapture log;

@@ -4,15 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 corsavo=$1
 
-expect_code() {  # expected-code description command...
-    local want=$1 what=$2; shift 2
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$want" ] || { fail "$what: exit $got, wanted $want"; cat "$work/err"; }
-}
-expect_line() {  # file pattern description
-    grep -q -E -- "$2" "$1" || { fail "$3: no line matching '$2' in:"; cat "$1"; }
-}
 
 data=$work/data
 version=$("$corsavo" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1; "$corsavo" --prefs --data-dir "$data" | sed -n 's/^misc\/version = "\(.*\)" (string)$/\1/p')

@@ -8,19 +8,6 @@
 source "$(dirname "$0")/lib.sh"
 corsavo=$1
 
-run() {  # description command...: expects exit 0
-    local what=$1; shift
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq 0 ] || { fail "$what: exit $got"; cat "$work/err"; }
-}
-has() {  # pattern description
-    grep -q -E -- "$1" "$work/out" || { fail "$2: no line matching '$1' in:"; cut -c1-160 "$work/out"; }
-}
-hasnt() {  # pattern description
-    ! grep -q -E -- "$1" "$work/out" || { fail "$2: a line matches '$1'"; }
-}
-fresh() { mktemp -d "$work/data.XXXX"; }
 start() { "$corsavo" --headless --dump-ui "$@"; }
 
 panel='Canvas/SafeAreaPanel'

@@ -8,20 +8,7 @@ source "$(dirname "$0")/lib.sh"
 corsavo=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-run() {  # description command...: expects exit 0
-    local what=$1; shift
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq 0 ] || { fail "$what: exit $got"; cat "$work/err"; }
-}
-has() {  # pattern description
-    grep -q -E -- "$1" "$work/out" || { fail "$2: no line matching '$1' in:"; cat "$work/out"; }
-}
-hasnt() {  # pattern description
-    ! grep -q -E -- "$1" "$work/out" || { fail "$2: a line matches '$1':"; grep -E -- "$1" "$work/out"; }
-}
 count() { grep -c -E -- "$1" "$work/out"; }
-fresh() { mktemp -d "$work/data.XXXX"; }
 
 panel='Canvas/SafeAreaPanel'
 counter="^Text $panel/LevelPanel/LevelText"
@@ -39,7 +26,7 @@ hasnt "^Button $panel/Level(Down|Up) " "first start step buttons"
 stars 0 "first start"
 has "^Button $panel/Play interactable$" "first start play button"
 has "^Button $panel/Settings interactable$" "first start settings button"
-has '^frame [0-9]+ play sounds/intro_waves.wav ' "first start music"
+has '^frame [0-9]+ play sounds/intro_waves.ogg ' "first start music"
 
 # Levels 1 to 4 cleared, seeded as best times. Asset folders of links decide
 # whether Level004 ships, so both answers are checked whatever this build ships.
@@ -91,7 +78,7 @@ played=$(fresh)
 level=LevelUI/SafeAreaPanel
 run "Level000 played" start --data-dir "$played" --frame-time 0.05 --frames 200 --click "$panel/Play@3" \
     --click "$level/OverlayTutorial/TutorialPanel/Go@12" --click "$level/OverlayWin/Panel/Home@185" --audio-trace
-has '^frame [0-9]+ play sounds/win.wav ' "Level000 won"
+has '^frame [0-9]+ play sounds/win.ogg ' "Level000 won"
 has "$counter \"2 / 24\"$" "home after Level000"
 "$corsavo" --prefs --data-dir "$played" >"$work/out"
 has '^levelstatistics/000/besttime = [0-9]+ \(int\)$' "Level000 record"
@@ -113,8 +100,8 @@ quiet=$(fresh)
 run "sound off" start --frames 40 --data-dir "$quiet" --audio-trace --click "$panel/Settings@5" \
     --click "$panel/Panel/Sound@15" --keys escape@25
 has "$counter \"1 / 24\"$" "the back key returns to the start screen"
-has '^frame 1 play sounds/intro_waves.wav ' "sound off: music on the first visit"
-[ "$(count 'play sounds/intro_waves.wav')" -eq 1 ] || fail "sound off: the music started again"
+has '^frame 1 play sounds/intro_waves.ogg ' "sound off: music on the first visit"
+[ "$(count 'play sounds/intro_waves.ogg')" -eq 1 ] || fail "sound off: the music started again"
 "$corsavo" --prefs --data-dir "$quiet" >"$work/out"
 has '^settings/sound = "no" \(string\)$' "sound off stored"
 run "start with sound off" start --frames 5 --data-dir "$quiet" --audio-trace

@@ -7,57 +7,47 @@
 source "$(dirname "$0")/lib.sh"
 corsavo=$1
 
-run() {  # description expected-exit command...
-    local what=$1 want=$2; shift 2
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$want" ] || { fail "$what: exit $got, not $want"; cat "$work/err"; }
-}
-has() {  # file pattern description
-    grep -q -E -- "$2" "$1" || { fail "$3: no line matching '$2' in:"; cat "$1"; }
-}
-fresh() { mktemp -d "$work/data.XXXX"; }
 gallery() { "$corsavo" --headless --scene Widgets --dump-ui "$@"; }
 
 p='Canvas/SafeAreaPanel'
 # At 1280 x 720 the dial's face is centred at (310, 310), pixels from the bottom left.
 
 # A quarter turn counter-clockwise in 12 frames (0.2 s) is a slow drag of 90 degrees and a swipe.
-run "dial turn" 0 gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" \
+run "dial turn" gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" \
     --touch "1@10:470,310;22:310,470"
-has "$work/out" "^Text $p/Readouts/Dial \"turned 90.0 deg, swipe 0\.[1-9][0-9], zoom 0.0, touches 0\"$" "dial turn"
+has "^Text $p/Readouts/Dial \"turned 90.0 deg, swipe 0\.[1-9][0-9], zoom 0.0, touches 0\"$" "dial turn"
 # Two fingers closing in are a zoom, and no turn.
-run "dial pinch" 0 gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" \
+run "dial pinch" gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" \
     --touch "1@10:470,310;22:390,310" --touch "2@10:150,310;22:230,310"
-has "$work/out" "^Text $p/Readouts/Dial \"turned 0.0 deg, swipe 0.00, zoom 160.0, touches 0\"$" "dial pinch"
+has "^Text $p/Readouts/Dial \"turned 0.0 deg, swipe 0.00, zoom 160.0, touches 0\"$" "dial pinch"
 # A finger that went down on a button belongs to the UI, not to the dial.
-run "dial under the UI" 0 gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" \
+run "dial under the UI" gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" \
     --touch "1@10:500,510;22:470,310"
-has "$work/out" "^Text $p/Readouts/Dial \"turned 0.0 deg" "a touch taken by the UI"
+has "^Text $p/Readouts/Dial \"turned 0.0 deg" "a touch taken by the UI"
 # A finger on the dial while it is closed turns nothing; the back key closes the dial, not the gallery.
-run "dial closed" 0 gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" --keys escape@8 \
+run "dial closed" gallery --frames 40 --data-dir "$(fresh)" --click "$p/Buttons/Dial@5" --keys escape@8 \
     --touch "1@12:470,310;22:310,470"
-has "$work/out" "^Text $p/Readouts/Dial \"turned 0.0 deg" "dial closed"
-has "$work/out" "^Button $p/Buttons/Dial " "the list is back after the dial"
+has "^Text $p/Readouts/Dial \"turned 0.0 deg" "dial closed"
+has "^Button $p/Buttons/Dial " "the list is back after the dial"
 
 # The export is byte-exact; an edited import changes the readout and the store.
 data=$(fresh)
-run "export" 0 gallery --frames 5 --data-dir "$data" --export "$work/export.txt"
+run "export" gallery --frames 5 --data-dir "$data" --export "$work/export.txt"
 printf 'app:corsavo-widgets\nname:Corsavo\ncount:3\nratio:0.25\ntint:FF8000FF\non:true\n' >"$work/expected.txt"
 cmp -s "$work/export.txt" "$work/expected.txt" || fail "export: $(cat -A "$work/export.txt")"
 printf '\xef\xbb\xbfapp:corsavo-widgets\r\nname:Zorvik: the sequel\r\ncount:-12\r\nratio:1.5\r\ntint:3366cc\r\non:false\r\n' \
     >"$work/edited.txt"
-run "edited import" 0 gallery --frames 5 --data-dir "$data" --import "$work/edited.txt"
-has "$work/out" "^Text $p/Readouts/Data \"Zorvik: the sequel, -12, 1.5, 3366CCFF, off\"$" "edited import"
-has "$work/out" "^Text $p/Readouts/DataStatus \"imported " "import status"
+run "edited import" gallery --frames 5 --data-dir "$data" --import "$work/edited.txt"
+has "^Text $p/Readouts/Data \"Zorvik: the sequel, -12, 1.5, 3366CCFF, off\"$" "edited import"
+has "^Text $p/Readouts/DataStatus \"imported " "import status"
 # A broken line names the file, the line and the key, and changes nothing.
 printf 'app:corsavo-widgets\nname:Broken\ncount:3\nratio:0.25\ntint:GG0000\non:true\n' >"$work/broken.txt"
-run "broken import" 1 gallery --frames 5 --data-dir "$data" --import "$work/broken.txt"
-has "$work/err" "broken.txt: line 5: tint: expected a colour" "broken import message"
-run "store after the broken import" 0 "$corsavo" --prefs --data-dir "$data"
-has "$work/out" '^gallery/data/name = "Zorvik: the sequel"' "the broken import changed nothing"
-run "missing import" 1 gallery --frames 5 --data-dir "$data" --import "$work/none.txt"
-has "$work/err" "none.txt: No such file or directory" "missing import names the file"
+expect_code 1 "broken import" gallery --frames 5 --data-dir "$data" --import "$work/broken.txt"
+expect_line "$work/err" "broken.txt: line 5: tint: expected a colour" "broken import message"
+run "store after the broken import" "$corsavo" --prefs --data-dir "$data"
+has '^gallery/data/name = "Zorvik: the sequel"' "the broken import changed nothing"
+expect_code 1 "missing import" gallery --frames 5 --data-dir "$data" --import "$work/none.txt"
+expect_line "$work/err" "none.txt: No such file or directory" "missing import names the file"
 
 # A 3 x 2 photo (top row red, green, blue; bottom row white, black, red)
 # loaded with orientation 6 comes out 2 x 3 with the stored bottom left on top.
@@ -73,30 +63,30 @@ open(sys.argv[1] + "/photo.png", "wb").write(png(3, 2, [[R, G, B], [W, K, R]]))
 huge = b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + struct.pack(">IIBBBBB", 100000, 100000, 8, 6, 0, 0, 0)
 open(sys.argv[1] + "/huge.png", "wb").write(huge + b"\0" * 4)
 PY
-run "rotated picture" 0 gallery --frames 5 --data-dir "$(fresh)" --picture "$work/photo.png@6" \
+run "rotated picture" gallery --frames 5 --data-dir "$(fresh)" --picture "$work/photo.png@6" \
     --save-picture "$work/turned.png"
-has "$work/out" "^Text $p/Readouts/Picture \"2 x 3 o6 FFFFFF FF0000 FF0000 0000FF\"$" "rotated picture"
+has "^Text $p/Readouts/Picture \"2 x 3 o6 FFFFFF FF0000 FF0000 0000FF\"$" "rotated picture"
 size=$(python3 -c "import struct,sys; print('%d x %d' % struct.unpack('>II', open(sys.argv[1],'rb').read()[16:24]))" \
     "$work/turned.png")
 [ "$size" = "2 x 3" ] || fail "saved picture is $size"
 start=$(date +%s%N)
-run "huge picture" 1 gallery --frames 5 --data-dir "$(fresh)" --picture "$work/huge.png"
+expect_code 1 "huge picture" gallery --frames 5 --data-dir "$(fresh)" --picture "$work/huge.png"
 took=$((($(date +%s%N) - start) / 1000000))
-has "$work/err" "huge.png: the picture declares 100000 x 100000 pixels" "huge picture message"
+expect_line "$work/err" "huge.png: the picture declares 100000 x 100000 pixels" "huge picture message"
 [ "$took" -lt 5000 ] || fail "the huge header took $took ms to refuse"
 
 # A stored order shows; Up moves a row and saves the new order.
 data=$(fresh)
-run "stored order" 0 gallery --frames 5 --data-dir "$data" --pref gallery/order=3,2,1,0
-has "$work/out" "^Text $p/Readouts/Order \"Dinghy, Compass, Buoy, Anchor \(3,2,1,0\)\"$" "stored order"
-run "order up" 0 gallery --frames 20 --data-dir "$data" --click "$p/Buttons/Order@4" \
+run "stored order" gallery --frames 5 --data-dir "$data" --pref gallery/order=3,2,1,0
+has "^Text $p/Readouts/Order \"Dinghy, Compass, Buoy, Anchor \(3,2,1,0\)\"$" "stored order"
+run "order up" gallery --frames 20 --data-dir "$data" --click "$p/Buttons/Order@4" \
     --click "$p/OrderPanel/Row3/Up@10"
-has "$work/out" "^Text $p/OrderPanel/Row2/Label \"Anchor\"$" "the row moved up"
-run "order kept" 0 "$corsavo" --prefs --data-dir "$data"
-has "$work/out" '^gallery/order = "2,3,1,0"' "the new order is stored"
+has "^Text $p/OrderPanel/Row2/Label \"Anchor\"$" "the row moved up"
+run "order kept" "$corsavo" --prefs --data-dir "$data"
+has '^gallery/order = "2,3,1,0"' "the new order is stored"
 
-run "graph" 0 gallery --frames 3 --data-dir "$(fresh)"
-has "$work/out" "^Text $p/Readouts/Graph \"A -> B -> C; C to A: no path\"$" "graph readout"
+run "graph" gallery --frames 3 --data-dir "$(fresh)"
+has "^Text $p/Readouts/Graph \"A -> B -> C; C to A: no path\"$" "graph readout"
 
 # Bad values name the flag and exit 2.
 for bad in "--touch=1@5" "--touch=x@1:1,1" "--picture=a.png@9" "--export=" "--import"; do

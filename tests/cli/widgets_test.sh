@@ -6,21 +6,10 @@
 # shellcheck source=tests/cli/lib.sh
 source "$(dirname "$0")/lib.sh"
 corsavo=$1
-wav="$(dirname "$corsavo")/generated-assets/sounds/shot.wav"
+# A player's own WAV: the game's shot as make_sounds writes it for review.
+"$(dirname "$corsavo")/make_sounds" --wav "$work/own-sounds" || fail "make_sounds --wav failed"
+wav="$work/own-sounds/shot.wav"
 
-run() {  # description command...: expects exit 0
-    local what=$1; shift
-    "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq 0 ] || { fail "$what: exit $got"; cat "$work/err"; }
-}
-has() {  # pattern description
-    grep -q -E -- "$1" "$work/out" || { fail "$2: no line matching '$1' in:"; cat "$work/out"; }
-}
-hasnt() {  # pattern description
-    ! grep -q -E -- "$1" "$work/out" || { fail "$2: a line matches '$1':"; grep -E -- "$1" "$work/out"; }
-}
-fresh() { mktemp -d "$work/data.XXXX"; }
 gallery() { "$corsavo" --headless --scene Widgets --dump-ui "$@"; }
 
 p='Canvas/SafeAreaPanel'
@@ -71,7 +60,7 @@ run "added sounds" gallery --frames 30 --data-dir "$data" --audio-trace --extern
 has "^frame 1[2-5] play .*shot\.wav " "the added WAV plays"
 hasnt "^frame (1[6-9]|2[0-9]) play " "a folder and random bytes play nothing"
 grep -q "\"$work\": a folder, not a file" "$work/err" || fail "the folder is named in the log: $(cat "$work/err")"
-grep -q "noise.wav\": not a WAV file" "$work/err" || fail "the random bytes are named in the log: $(cat "$work/err")"
+grep -q "noise.wav\": not a WAV or Ogg Vorbis file" "$work/err" || fail "the random bytes are named in the log: $(cat "$work/err")"
 
 # Deleting the first of three keeps the other two after a restart.
 data=$(fresh)

@@ -24,12 +24,12 @@ nlohmann::json ManagerObject(nlohmann::json fields) {
     return ObjectJson("AudioManager", {manager});
 }
 
-const nlohmann::json ALL_CLIPS = {{"clipBoatFlip", {{"asset", "sounds/boat_flip.wav"}}},
-                                  {"clipWin", {{"asset", "sounds/win.wav"}}},
-                                  {"clipDeath", {{"asset", "sounds/death.wav"}}},
-                                  {"clipGameOver", {{"asset", "sounds/game_over.wav"}}},
-                                  {"clipShot", {{"asset", "sounds/shot.wav"}}},
-                                  {"backgroundIntroWaves", {{"asset", "sounds/intro_waves.wav"}}}};
+const nlohmann::json ALL_CLIPS = {{"clipBoatFlip", {{"asset", "sounds/boat_flip.ogg"}}},
+                                  {"clipWin", {{"asset", "sounds/win.ogg"}}},
+                                  {"clipDeath", {{"asset", "sounds/death.ogg"}}},
+                                  {"clipGameOver", {{"asset", "sounds/game_over.ogg"}}},
+                                  {"clipShot", {{"asset", "sounds/shot.ogg"}}},
+                                  {"backgroundIntroWaves", {{"asset", "sounds/intro_waves.ogg"}}}};
 
 class GameSounds : public testing::Test {
 protected:
@@ -67,12 +67,12 @@ TEST_F(GameSounds, RegistersTheFiveEffectsThenTheMusicAsStaticSoundsWithTheirCli
         AudioElement::eAudioType type;
     };
     const Expected expected[] = {
-        {"BoatFlip", "sounds/boat_flip.wav", 1.0f, AudioElement::eAudioType::SoundEffect},
-        {"Win", "sounds/win.wav", 1.0f, AudioElement::eAudioType::SoundEffect},
-        {"Death", "sounds/death.wav", 1.0f, AudioElement::eAudioType::SoundEffect},
-        {"GameOver", "sounds/game_over.wav", 1.0f, AudioElement::eAudioType::SoundEffect},
-        {"Shot", "sounds/shot.wav", 1.2f, AudioElement::eAudioType::SoundEffect},
-        {"IntroWaves", "sounds/intro_waves.wav", 1.0f, AudioElement::eAudioType::BackgroundMusic},
+        {"BoatFlip", "sounds/boat_flip.ogg", 1.0f, AudioElement::eAudioType::SoundEffect},
+        {"Win", "sounds/win.ogg", 1.0f, AudioElement::eAudioType::SoundEffect},
+        {"Death", "sounds/death.ogg", 1.0f, AudioElement::eAudioType::SoundEffect},
+        {"GameOver", "sounds/game_over.ogg", 1.0f, AudioElement::eAudioType::SoundEffect},
+        {"Shot", "sounds/shot.ogg", 1.2f, AudioElement::eAudioType::SoundEffect},
+        {"IntroWaves", "sounds/intro_waves.ogg", 1.0f, AudioElement::eAudioType::BackgroundMusic},
     };
     ASSERT_EQ(manager->CommonAudioChannels().size(), 8u);
     ASSERT_TRUE(manager->BackgroundMusicAudioChannel().has_value());
@@ -97,11 +97,11 @@ TEST_F(GameSounds, StaticPlayOperationsUseTheTableVolumesAndPitches) {
         float pitch;
     };
     const Case cases[] = {
-        {&CorsavoAudioManager::PlayBoatFlip, "sounds/boat_flip.wav", 0.7f, 1.0f},
-        {&CorsavoAudioManager::PlayWin, "sounds/win.wav", 1.0f, 1.0f},
-        {&CorsavoAudioManager::PlayDeath, "sounds/death.wav", 1.0f, 1.0f},
-        {&CorsavoAudioManager::PlayGameOver, "sounds/game_over.wav", 1.0f, 1.0f},
-        {&CorsavoAudioManager::PlayShot, "sounds/shot.wav", 1.0f, 1.2f},
+        {&CorsavoAudioManager::PlayBoatFlip, "sounds/boat_flip.ogg", 0.7f, 1.0f},
+        {&CorsavoAudioManager::PlayWin, "sounds/win.ogg", 1.0f, 1.0f},
+        {&CorsavoAudioManager::PlayDeath, "sounds/death.ogg", 1.0f, 1.0f},
+        {&CorsavoAudioManager::PlayGameOver, "sounds/game_over.ogg", 1.0f, 1.0f},
+        {&CorsavoAudioManager::PlayShot, "sounds/shot.ogg", 1.0f, 1.2f},
     };
     for (const Case& c : cases) {
         c.play();
@@ -112,7 +112,7 @@ TEST_F(GameSounds, StaticPlayOperationsUseTheTableVolumesAndPitches) {
     }
     CorsavoAudioManager::PlayBackgroundIntroWaves();
     shell.Frames(1);
-    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.wav", Frame()), 1);
+    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.ogg", Frame()), 1);
     Run(0.6);
     EXPECT_EQ(manager->MusicState(), State::Normal);
     EXPECT_NEAR(manager->BackgroundMusicAudioChannel()->Volume(), 0.3f, 0.3f / 30 + 1e-5);
@@ -121,7 +121,7 @@ TEST_F(GameSounds, StaticPlayOperationsUseTheTableVolumesAndPitches) {
 TEST_F(GameSounds, ATripleVolleyTakesThreeChannelsInOneFrame) {
     Start();
     for (int i = 0; i < 3; ++i) CorsavoAudioManager::PlayShot();
-    EXPECT_EQ(audio.CountPlays("sounds/shot.wav", Frame()), 3);
+    EXPECT_EQ(audio.CountPlays("sounds/shot.ogg", Frame()), 3);
     EXPECT_EQ(audio.PlayingCount(), 3u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(GameSounds, SwitchingSoundOffStopsEverythingAndOnStartsTheMusicAgain) {
     CorsavoAudioManager::OnSoundOnOff(true);
     EXPECT_EQ(shell.world.Prefs().GetString("settings/sound"), "yes");
     shell.Frames(1);
-    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.wav", Frame()), 1) << "from the start, fading in";
+    EXPECT_EQ(audio.CountPlays("sounds/intro_waves.ogg", Frame()), 1) << "from the start, fading in";
     EXPECT_EQ(Last().time, 0);
     EXPECT_EQ(manager->MusicState(), State::FadeIn);
 }
@@ -167,11 +167,11 @@ TEST_F(GameSounds, AClipNotAuthoredIsNamedAndOnlyItsSoundStaysSilent) {
 
 TEST_F(GameSounds, AClipFileThatDoesNotExistFailsTheLoadNamingTheField) {
     nlohmann::json clips = ALL_CLIPS;
-    clips["clipShot"] = {{"asset", "sounds/missing_shot.wav"}};
+    clips["clipShot"] = {{"asset", "sounds/missing_shot.ogg"}};
     auto error = shell.world.LoadSceneFromJson("Start", {{"objects", {ManagerObject(clips)}}}, "scenes/Start.json");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error,
-              "scenes/Start.json: /objects/0/components/0/clipShot/asset: no asset file \"sounds/missing_shot.wav\"");
+              "scenes/Start.json: /objects/0/components/0/clipShot/asset: no asset file \"sounds/missing_shot.ogg\"");
 }
 
 TEST(GameSoundsWithoutManager, StaticOperationsDoNothing) {

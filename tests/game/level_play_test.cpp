@@ -256,7 +256,7 @@ protected:
         source.SetPlayOnAwake(false);
         source.SetLoop(true);
         source.SetClip(engine::World::Current().FindSystem<engine::AudioSystem>()->Clips().LoadAsset(
-            level.World(), "sounds/shot.wav"));
+            level.World(), "sounds/shot.ogg"));
         o.AddComponent<BackgroundSound>();
     }
 };

@@ -107,7 +107,7 @@ public:
         }
         return State();
     }
-    /// How many times the trace shows `clip` (a file name such as "death.wav") starting.
+    /// How many times the trace shows `clip` (a file name such as "death.ogg") starting.
     int Plays(const std::string& clipPart) {
         return static_cast<int>(
             std::count_if(audio.Trace().begin(), audio.Trace().end(), [&](const engine::AudioEvent& e) {

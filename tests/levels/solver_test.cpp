@@ -53,4 +53,19 @@ TEST_F(SolverTest, RobustRunCentresItsTapsAndForgivesTapsOffByATenth) {
 
 TEST_F(SolverTest, RobustSearchWithoutAClearFindsNothing) { EXPECT_FALSE(solver.FindRobust({{}, {0.5, 0.6}}, 10, 5)); }
 
+// Workers play the candidate runs ahead of the search; what it finds, and how
+// many runs it reads, must not depend on how many there are.
+TEST(SolverJobsTest, FourWorkersFindWhatOneFinds) {
+    std::vector<std::string> entries;
+    for (int jobs : {1, 4}) {
+        LevelPlayer player;
+        ASSERT_FALSE(player.Enter(LEVEL));
+        Solver solver(player, LEVEL, 4, false, jobs);
+        solver.SetToleranceReplays(30);
+        entries.push_back(solver.Solve(nlohmann::json::object()).dump(2));
+    }
+    EXPECT_NE(entries[0].find("\"robustRun\""), std::string::npos) << entries[0];
+    EXPECT_EQ(entries[0], entries[1]);
+}
+
 }  // namespace

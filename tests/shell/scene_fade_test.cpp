@@ -133,6 +133,19 @@ TEST_F(SceneFade, LeavingDuringAFadeInEndsTheFade) {
     EXPECT_FALSE(app->IsFading());
 }
 
+// The fade's finish reaches the fader through a weak reference: the app may be
+// gone by then, and the scene it asked for still loads.
+TEST_F(SceneFade, AFadeOutThatOutlivesTheAppStillLoadsItsScene) {
+    Start();
+    ZorvikApp::LoadAppScene("About");
+    ASSERT_TRUE(Fade("FadeOut"));
+    shell.world.Destroy(app->Object());
+    shell.Frames(1);
+    ASSERT_EQ(ZorvikApp::Instance(), nullptr) << "the app object is gone";
+    app = nullptr;
+    EXPECT_GT(shell.FramesUntil([&] { return shell.world.ActiveSceneName() == "About"; }), 0);
+}
+
 TEST_F(SceneFade, FadingAllTransitionsFadesTheFirstScreenIn) {
     Start({{"fadeAll", true}});
     engine::Handle<engine::SceneObject> fadeIn = Fade("FadeIn");

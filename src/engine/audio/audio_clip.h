@@ -1,14 +1,20 @@
-// Decoded sounds and the cache that shares them. Every clip is held as 16-bit
-// stereo PCM at CLIP_RATE, whatever its file held, so a playing sound can point
-// straight into the samples (a play position is an offset, not a copy) and a
-// pitch is one resampled copy, made once per pitch and kept with the clip.
+// Sounds and the cache that shares them. Every clip plays as 16-bit stereo PCM
+// at CLIP_RATE, whatever its file held, so a playing sound can point straight
+// into the samples (a play position is an offset, not a copy) and a pitch is
+// one resampled copy, made once per pitch and kept with the clip.
 //
-// Decoding: WAV files decode everywhere through SDL_LoadWAV_RW, with no audio
-// device. OGG, MP3 and the other formats of SDL_mixer decode only while the
-// mixer is open (the SDL backend of AudioSystem, which falls back to SDL's
-// silent "dummy" device on machines without sound); the headless backend
-// reports them as undecodable. The format is told by the file's contents,
-// not its name.
+// Loading and decoding are apart. Loading reads the file and its headers and
+// fixes the clip's length; that is all a clip needs for timing, so a world
+// that never hears its sounds (headless, silent) never decodes them. The
+// samples are decoded when first asked for, or beforehand on a worker thread
+// (DecodeInBackground), and always come out exactly Frames() long.
+//
+// Formats: WAV (through SDL) and Ogg Vorbis (through libvorbisfile) load and
+// decode everywhere, with no audio device. MP3, FLAC, Opus and the other
+// formats of SDL_mixer decode whole at load, and only while the mixer is open
+// (the SDL backend of AudioSystem, which falls back to SDL's silent "dummy"
+// device on machines without sound); the headless backend reports them as
+// undecodable. The format is told by the file's contents, not its name.
 //
 // A sound file is read only as a local regular file of at most
 // MAX_SOUND_FILE_BYTES: never an address ("file://", "http://"), a folder, a
@@ -17,6 +23,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,15 +44,34 @@ public:
     static constexpr float MIN_PITCH = 0.1f;
     static constexpr float MAX_PITCH = 4.0f;
 
-    /// `samples` must hold whole stereo frames.
-    AudioClip(std::string name, PcmSamples samples);
+    /// Decodes a file's bytes into exactly `frames` frames of clip format; false with `error` saying why not.
+    /// Runs on any thread: it logs nothing.
+    using Decoder = std::function<bool(PcmSamples& out, std::string& error)>;
 
-    /// The asset path ("sounds/shot.wav") or the file path it was loaded from.
+    /// A decoded clip; `samples` must hold whole stereo frames.
+    AudioClip(std::string name, PcmSamples samples);
+    /// A clip of `frames` frames whose samples `decode` makes when first needed.
+    AudioClip(std::string name, size_t frames, Decoder decode);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    /// The asset path ("sounds/shot.ogg") or the file path it was loaded from.
     const std::string& Name() const { return name; }
-    size_t Frames() const { return base->size() / CHANNELS; }
+    /// Known from loading, decoded or not.
+    size_t Frames() const { return frames; }
     /// Seconds at pitch 1.
     double Length() const { return static_cast<double>(Frames()) / RATE; }
-    const std::shared_ptr<const PcmSamples>& Samples() const { return base; }
+
+    /// Whether the samples are there, so Samples() returns at once. Also true
+    /// when a background decode has just finished (its result is taken now).
+    bool IsDecoded() const;
+    /// Starts decoding on a worker thread; nothing when decoded or under way.
+    void DecodeInBackground() const;
+    /// The samples, decoded now (or waited for) the first time. A file that
+    /// turns out broken past its headers gives silence of the same length,
+    /// and one error line naming the clip.
+    const std::shared_ptr<const PcmSamples>& Samples() const;
 
     /// The clip at `pitch` (clamped), Length() / pitch long; made once per pitch (to 1/1000), kept with the clip.
     std::shared_ptr<const PcmSamples> AtPitch(float pitch) const;
@@ -52,14 +79,31 @@ public:
     static float ClampPitch(float pitch);
 
 private:
+    struct Decoded {
+        PcmSamples samples;
+        std::string error;  // empty when it decoded
+    };
+    static Decoded Run(const Decoder& decode, size_t frames);
+    void Keep(Decoded decoded) const;
+
     std::string name;
-    std::shared_ptr<const PcmSamples> base;
+    size_t frames;
+    // The clip is used from the main thread only; a worker sees nothing of it
+    // but a copy of the decoder and hands its result back through `decoding`.
+    mutable Decoder decode;  // emptied once decoded
+    mutable std::future<Decoded> decoding;
+    mutable std::shared_ptr<const PcmSamples> base;  // nullptr until decoded
     mutable std::map<int, std::shared_ptr<const PcmSamples>> pitched;
 };
 
-/// Shares each decoded file among its users. Main thread only.
+/// Shares each loaded file among its users. Main thread only.
 class AudioClipCache {
 public:
+    /// Called before loading a file that only the mixer decodes, to open it if it can be.
+    void SetMixerOpener(std::function<void()> open) { openMixer = std::move(open); }
+    /// When set, every clip loaded from then on starts decoding on a worker at once.
+    void SetDecodeAhead(bool value) { decodeAhead = value; }
+
     /// A file below the asset folders; nullptr, after an error line naming the file, when missing or undecodable.
     std::shared_ptr<AudioClip> LoadAsset(const World& world, const std::string& relativePath);
     /// A local file of the device (a sound the player picked). Failures as
@@ -68,10 +112,14 @@ public:
     /// Drops the clips no one but the cache holds; returns how many went.
     size_t ReleaseUnused();
     size_t Size() const { return clips.size(); }
+    /// Starts the background decode of every clip held; see AudioClip::DecodeInBackground.
+    void DecodeAllInBackground() const;
 
 private:
     std::shared_ptr<AudioClip> Load(const std::string& fullPath, const std::string& name);
     std::map<std::string, std::shared_ptr<AudioClip>> clips;  // by full path
+    std::function<void()> openMixer;
+    bool decodeAhead = false;
 };
 
 /// The largest sound file that is read, in bytes.
@@ -81,7 +129,10 @@ constexpr size_t MAX_SOUND_FILE_BYTES = size_t{32} << 20;
 /// saying why not (an address, missing, a folder, not a regular file, too large, empty).
 bool ReadLocalSoundFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
-/// Decodes a whole file into clip format, or returns nullptr and sets `error`.
-std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::string& name, std::string& error);
+/// Loads a file as a clip (see above for which formats wait to decode), or
+/// returns nullptr and sets `error`. `openMixer`, when given, is called before
+/// a format only the mixer decodes.
+std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::string& name, std::string& error,
+                                           const std::function<void()>& openMixer = {});
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
@@ -27,6 +28,7 @@ struct AudioSystem::Voice {
     double segmentStart = 0;   // real time at which the output last (re)started
     double segmentOffset = 0;  // clip seconds it started from
     bool outputLoops = false;  // the output repeats the whole clip by itself
+    bool waiting = false;      // not handed to the output yet: no device yet, or its clip still decoding
 
     // For the mixer: a chunk that points into `pcm` at the start offset, so
     // `pcm` must outlive the channel's use of it.
@@ -40,6 +42,8 @@ public:
     virtual ~Output() = default;
     virtual const char* Name() const = 0;
     virtual bool Audible() const { return false; }
+    /// Whether Start reads the clip's samples (so they must be decoded first).
+    virtual bool NeedsSamples() const { return false; }
     /// Plays `voice` from `offset` clip seconds; with loopForever the whole clip repeats.
     virtual void Start(Voice& voice, double offset, bool loopForever) {
         (void)voice;
@@ -156,8 +160,12 @@ public:
 
     const char* Name() const override { return audible ? "sdl" : "silent"; }
     bool Audible() const override { return audible; }
+    bool NeedsSamples() const override { return audible; }
 
     void Start(AudioSystem::Voice& voice, double offset, bool loopForever) override {
+        // The dummy device is kept for its decoders; what plays there is heard
+        // by no one, so it is not decoded for it.
+        if (!audible) return;
         voice.pcm = voice.clip->AtPitch(voice.pitch);
         const size_t frames = voice.pcm->size() / AudioClip::CHANNELS;
         const size_t first =
@@ -255,25 +263,43 @@ AudioSystem::AudioSystem(Backend backend) {
     } else {
         mixerInUse = true;  // claimed now, so a second system is refused at once
         claimedDevice = true;
-        opening = std::async(std::launch::async, OpenSdlOutput);
+        // Files only the mixer reads need the device open; the rest never wait for it.
+        clips.SetMixerOpener([this] { Out(); });
     }
+}
+
+void AudioSystem::StartOpening() const {
+    if (output != nullptr || opening.valid()) return;
+    try {
+        opening = std::async(std::launch::async, OpenSdlOutput);
+    } catch (const std::system_error&) {
+        output = OpenSilentOutput("no thread to open it on");
+    }
+}
+
+void AudioSystem::TakeOpened() const {
+    auto [opened, error] = opening.get();
+    output = opened != nullptr ? std::move(opened) : OpenSilentOutput(error);
 }
 
 AudioSystem::Output& AudioSystem::Out() const {
-    if (opening.valid()) {
-        auto [opened, error] = opening.get();
-        output = opened != nullptr ? std::move(opened) : OpenSilentOutput(error);
-    }
+    StartOpening();
+    if (opening.valid()) TakeOpened();
     return *output;
 }
 
+AudioSystem::Output* AudioSystem::Ready() const {
+    if (opening.valid() && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakeOpened();
+    return output.get();
+}
+
 AudioSystem::~AudioSystem() {
+    if (opening.valid()) TakeOpened();  // a device still opening is waited for, then closed
     for (auto& voice : voices) {
-        Out().Halt(*voice);
+        if (output != nullptr) output->Halt(*voice);
         if (AudioSource* source = voice->source.Get()) source->voice = 0;
     }
     voices.clear();
-    Out();           // a device still opening is waited for, then closed
     output.reset();  // the mixer closes only after no chunk of a voice is in use
     if (claimedDevice) mixerInUse = false;
 }
@@ -281,13 +307,17 @@ AudioSystem::~AudioSystem() {
 const char* AudioSystem::BackendName() const { return Out().Name(); }
 bool AudioSystem::Audible() const { return Out().Audible(); }
 
+// Only the headless output keeps a trace, and it is there from the start, so
+// these never wait for a device.
 const std::vector<AudioEvent>& AudioSystem::Trace() const {
-    const std::vector<AudioEvent>* trace = Out().Trace();
+    Output* out = Ready();
+    const std::vector<AudioEvent>* trace = out != nullptr ? out->Trace() : nullptr;
     return trace != nullptr ? *trace : NO_EVENTS;
 }
 
 void AudioSystem::ClearTrace() {
-    if (auto* trace = Out().Trace()) trace->clear();
+    Output* out = Ready();
+    if (auto* trace = out != nullptr ? out->Trace() : nullptr) trace->clear();
 }
 
 int AudioSystem::CountPlays(std::string_view clip, long frame) const {
@@ -311,9 +341,15 @@ double AudioSystem::Position(const Voice& voice, double now) {
 }
 
 void AudioSystem::Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time) {
-    if (Out().Trace() == nullptr) return;
-    Out().Note(AudioEvent{kind, frame, Out().Keep(voice.clip->Name()), voice.sourcePath, voice.volume, voice.pitch,
-                          voice.loop, time});
+    Output* out = Ready();
+    if (out == nullptr || out->Trace() == nullptr) return;
+    out->Note(AudioEvent{kind, frame, out->Keep(voice.clip->Name()), voice.sourcePath, voice.volume, voice.pitch,
+                         voice.loop, time});
+}
+
+void AudioSystem::Halt(Voice& voice) {
+    if (Output* out = Ready()) out->Halt(voice);
+    voice.waiting = false;
 }
 
 size_t AudioSystem::IndexOf(uint32_t id) const {
@@ -336,15 +372,37 @@ void AudioSystem::Release(size_t at) {
     voice->source = nullptr;
     voice->clip.reset();
     voice->pcm.reset();
+    voice->waiting = false;
     spare.push_back(std::move(voice));
 }
 
 void AudioSystem::Restart(Voice& voice, double now, double offset) {
-    Out().Halt(voice);
+    Halt(voice);
     voice.segmentStart = now;
     voice.segmentOffset = offset;
     voice.outputLoops = voice.loop && offset == 0;
-    Out().Start(voice, offset, voice.outputLoops);
+    Output* out = Ready();
+    if (out == nullptr) {
+        // The device is still to open: the sound keeps its time and joins the
+        // output once there is one, where it has got to by then. Nothing is
+        // decoded before it is known that the device plays.
+        voice.waiting = true;
+        return;
+    }
+    // With the device open, a clip not decoded yet is decoded now (short
+    // effects take well under a millisecond) or waited for if a worker has it.
+    out->Start(voice, offset, voice.outputLoops);
+}
+
+void AudioSystem::StartWaiting(double now) {
+    Output* out = Ready();
+    if (out == nullptr) return;
+    for (auto& voice : voices) {
+        if (!voice->waiting) continue;
+        // Only what is decoded starts here, so no frame waits for a long piece of music.
+        if (out->NeedsSamples() && !voice->clip->IsDecoded()) continue;
+        Restart(*voice, now, Position(*voice, now));
+    }
 }
 
 void AudioSystem::StopVoice(size_t at, long frame, double now) {
@@ -354,7 +412,7 @@ void AudioSystem::StopVoice(size_t at, long frame, double now) {
         source->startTime = 0;
     }
     Note(AudioEvent::Kind::Stop, voice, frame, Position(voice, now));
-    Out().Halt(voice);
+    Halt(voice);
     Release(at);
 }
 
@@ -362,7 +420,7 @@ void AudioSystem::Play(AudioSource& source) {
     World& world = source.GetWorld();
     const double now = world.Time().RealTimeSinceStart();
     if (const size_t old = IndexOf(source.voice); old < voices.size()) {
-        Out().Halt(*voices[old]);
+        Halt(*voices[old]);
         Release(old);
     }
     source.voice = 0;
@@ -385,17 +443,17 @@ void AudioSystem::Play(AudioSource& source) {
         // After four billion sounds the ids start again; the list must stay sorted by them.
         for (auto& playing : voices) {
             if (AudioSource* owner = playing->source.Get()) owner->voice = 0;
-            Out().Halt(*playing);
+            Halt(*playing);
         }
         while (!voices.empty()) Release(voices.size() - 1);
         nextVoice = 1;  // 0 stands for "nothing playing"
     }
     voice->id = nextVoice++;
     voice->source = &source;
-    if (Out().Trace() != nullptr) {
+    if (Output* out = Ready(); out != nullptr && out->Trace() != nullptr) {
         pathScratch.clear();
         source.Object().AppendPath(pathScratch);
-        voice->sourcePath = Out().Keep(pathScratch);
+        voice->sourcePath = out->Keep(pathScratch);
     }
     voice->clip = source.clip;
     voice->volume = source.volume;
@@ -433,7 +491,7 @@ void AudioSystem::Changed(AudioSource& source) {
     if (voice == nullptr) return;
     if (voice->volume != source.volume) {
         voice->volume = source.volume;
-        Out().VolumeChanged(*voice);
+        if (Output* out = Ready()) out->VolumeChanged(*voice);
     }
     if (voice->pitch != source.pitch || voice->loop != source.loop) {
         // Both are fixed once the output started (the resampled copy, the
@@ -458,10 +516,21 @@ void AudioSystem::Sweep(World& world) {
 }
 
 void AudioSystem::PollInput(World& world) {
+    // The device opens once the first frame is out, beside the frames that
+    // follow: a driver that fails slowly (ALSA without a sound card) holds up nothing.
+    if (++framesSeen == 2) StartOpening();
     // Take the device as soon as it is open, so its warning comes when it happens.
-    if (opening.valid() && opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Out();
+    Output* out = Ready();
+    if (out != nullptr && out->NeedsSamples() && !decodingAhead) {
+        // A device that plays: every clip is decoded on a worker from now on,
+        // so a first play seldom has to wait for its samples.
+        decodingAhead = true;
+        clips.SetDecodeAhead(true);
+        clips.DecodeAllInBackground();
+    }
     Sweep(world);
     const double now = world.Time().RealTimeSinceStart();
+    StartWaiting(now);
     for (size_t i = 0; i < voices.size();) {
         Voice& voice = *voices[i];
         const double length = voice.clip->Length();
@@ -477,7 +546,7 @@ void AudioSystem::PollInput(World& world) {
                     source->voice = 0;
                     source->startTime = 0;
                 }
-                Out().Halt(voice);
+                Halt(voice);
                 Release(i);
                 continue;
             }

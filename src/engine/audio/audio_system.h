@@ -2,18 +2,23 @@
 // it on each frame by the world's real time (sound ignores the time scale),
 // and hands it to one of its outputs:
 //
-//   Sdl        SDL_mixer on the default device. When none opens (no sound
-//              card, a CI machine) it logs one warning and goes on silent, on
-//              SDL's "dummy" device when that opens (so OGG/MP3 still decode)
-//              and without any device otherwise. Only one Sdl system may hold
-//              the device at a time; a second one runs silent.
+//   Sdl        SDL_mixer on the default device, opened on a worker thread
+//              once the first frame is out (or when a query needs it). When
+//              none opens (no sound card, a CI machine) it logs one warning
+//              and goes on silent, on SDL's "dummy" device when that opens (so
+//              MP3 and the mixer's other formats still load) and without any
+//              device otherwise. Only one Sdl system may hold the device at a
+//              time; a second one runs silent.
 //   Headless   No SDL audio at all; records every play and stop in a trace so
-//              tests can assert what was heard. Decodes WAV only.
+//              tests can assert what was heard. Reads WAV and Ogg Vorbis.
 //   Silent     No SDL audio and no trace: the bookkeeping alone, for measuring
-//              it. Decodes WAV only.
+//              it. Reads WAV and Ogg Vorbis.
 //
 // Timing is the same for all outputs: a sound lasts its clip's length divided
 // by its pitch, so IsPlaying and Time are deterministic under a fixed frame step.
+// Only a device that plays decodes samples: a sound started before the device
+// is open, or while its clip is still decoding on a worker, keeps its time and
+// is handed to the device where it has got to once both are ready.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +54,7 @@ public:
     enum class Backend { Sdl, Headless, Silent };
     class Output;
 
-    /// Opening the device happens here; it never throws and never fails.
+    /// Never throws and never fails; the Sdl device opens later (see above).
     explicit AudioSystem(Backend backend = Backend::Headless);
     /// Stops every sound; its world must be gone or have removed it first.
     ~AudioSystem() override;
@@ -57,15 +62,15 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     /// "sdl" (a device plays), "silent" (no device opened) or "headless".
+    /// Both open the Sdl device now, and wait for it, if it is not open yet.
     const char* BackendName() const;
     bool Audible() const;
+    /// Whether the output is there yet (the Sdl device opened, or failed to); never waits.
+    bool OutputReady() const { return Ready() != nullptr; }
 
     /// The clips of this system's sources; the audio manager loads through it too.
-    /// Waits for a device still opening: files other than WAV decode through the mixer.
-    AudioClipCache& Clips() {
-        Out();
-        return clips;
-    }
+    /// Only a file that the mixer alone reads (MP3, ...) waits for the device.
+    AudioClipCache& Clips() { return clips; }
 
     void StopAll();
     size_t PlayingCount() const { return voices.size(); }
@@ -98,22 +103,32 @@ private:
     void Release(size_t at);
     /// The list position of voice `id`; voices.size() when none.
     size_t IndexOf(uint32_t id) const;
+    /// Plays `voice` from `offset` on the output, or marks it waiting when there is no output yet.
     void Restart(Voice& voice, double now, double offset);
+    void Halt(Voice& voice);
+    /// Hands the waiting voices whose clips are ready to the output, at their present positions.
+    void StartWaiting(double now);
     void Sweep(World& world);
     Voice* Find(const AudioSource& source) const;
     static double Position(const Voice& voice, double now);
     void Note(AudioEvent::Kind kind, const Voice& voice, long frame, double time);
 
-    /// The output, once the device has opened; waits for the opening the
-    /// first time it is needed (the first sound, or a query).
+    /// The output, opening the device now and waiting for it if need be.
     Output& Out() const;
+    /// The output when there is one already; never waits.
+    Output* Ready() const;
+    void StartOpening() const;
+    /// Takes the finished opening's output, or the silent one after it failed.
+    void TakeOpened() const;
 
     AudioClipCache clips;
     mutable std::unique_ptr<Output> output;
     std::string pathScratch;  // a source's object path, built for the trace
     /// Opening a sound device can take a tenth of a second, or longer where
-    /// there is none; it happens beside the first frames instead of before them.
+    /// there is none; it happens beside the frames after the first.
     mutable std::future<std::pair<std::unique_ptr<Output>, std::string>> opening;
+    int framesSeen = 0;
+    bool decodingAhead = false;
     static constexpr size_t RESERVED_VOICES = 16;
     std::vector<std::unique_ptr<Voice>> voices;  // in start order, so sorted by id
     std::vector<std::unique_ptr<Voice>> spare;   // finished voices, kept for the next sounds

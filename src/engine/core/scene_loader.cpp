@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/load_context.h"
@@ -232,18 +234,26 @@ nlohmann::json SceneLoader::ReadJsonFile(const std::string& path, const std::str
 }
 
 bool SceneLoader::ReadWholeFile(const std::string& path, std::string& text, std::string& problem) {
-    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    // zlib reads a gzip-compressed file and a plain one alike: the installed
+    // scenes are compressed, the checked-in ones are not.
+    errno = 0;
+    std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen(path.c_str(), "rb"), gzclose);
     if (in == nullptr) {
-        problem = "cannot open " + path + ": " + std::strerror(errno);
+        problem = "cannot open " + path + ": " + std::strerror(errno != 0 ? errno : ENOMEM);
         return false;
     }
     text.clear();
     char buffer[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, got);
-    // A folder opens, and then fails at the first read.
-    if (std::ferror(in.get()) != 0) {
-        problem = "cannot read " + path + ": " + std::strerror(errno);
+    int got = 0;
+    while ((got = gzread(in.get(), buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    // A folder opens, and then fails at the first read; a cut-off compressed
+    // file reads up to where it ends, and leaves its error for gzerror.
+    int code = Z_OK;
+    const char* message = gzerror(in.get(), &code);
+    if (got < 0 || code != Z_OK) {
+        std::string reason = code == Z_ERRNO ? std::strerror(errno) : message;
+        if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);  // zlib names the file itself
+        problem = "cannot read " + path + ": " + reason;
         return false;
     }
     return true;

@@ -48,10 +48,11 @@ public:
     /// Deepest nesting of arrays and objects a data file may hold.
     static constexpr size_t MAX_JSON_DEPTH = 256;
 
-    /// Reads and parses a JSON file; `file` is the name for messages. A file
-    /// that cannot be read names its path and the system's reason.
+    /// Reads and parses a JSON file, plain or gzip-compressed; `file` is the name
+    /// for messages. A file that cannot be read names its path and the system's reason.
     static nlohmann::json ReadJsonFile(const std::string& path, const std::string& file);
-    /// Reads a file whole; false with `problem` naming the path and the system's reason.
+    /// Reads a file whole, uncompressing it when it is gzip-compressed; false
+    /// with `problem` naming the path and the system's (or the decompressor's) reason.
     static bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem);
     /// Parses JSON text, refusing nesting deeper than MAX_JSON_DEPTH at its place.
     static nlohmann::json ParseJson(const std::string& text, const std::string& file);

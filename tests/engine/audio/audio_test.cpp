@@ -1,8 +1,10 @@
 // Clips, sources and the audio system, heard through the headless trace; the
 // SDL output only for what it does on a machine without a sound device.
+#include <SDL_mixer.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -66,6 +69,11 @@ std::string MakeWav(double seconds, WavFormat f = {}) {
         }
     }
     return s;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 /// Fires each of its sources once in its first update, as a cannon volley does.
@@ -499,6 +507,87 @@ TEST_F(AudioTest, AuthoredCorruptClipLogsOnceAndStaysSilent) {
     EXPECT_TRUE(audio.Trace().empty());
 }
 
+// --- Ogg Vorbis and decoding on demand ----------------------------------------
+
+/// The build's own synthesised shot, an Ogg Vorbis file.
+std::string ShippedShot() { return ReadAll(std::filesystem::path(CORSAVO_GENERATED_ASSET_DIR) / "sounds/shot.ogg"); }
+
+TEST_F(AudioTest, HeadlessKnowsAVorbisClipsLengthAndNeverDecodesIt) {
+    dir.Write("sounds/vorbis.ogg", ShippedShot());
+    AudioSource& source = Source("Gun", "sounds/vorbis.ogg");
+    const auto clip = source.Clip();
+    EXPECT_NEAR(clip->Length(), 0.55, 1e-3);
+    EXPECT_FALSE(clip->IsDecoded());
+
+    source.Play();
+    Run(0.5);
+    EXPECT_TRUE(source.IsPlaying());
+    Run(0.2);
+    EXPECT_FALSE(source.IsPlaying()) << "over after its length";
+    EXPECT_EQ(audio.CountPlays("sounds/vorbis.ogg", 0), 1);
+    EXPECT_FALSE(clip->IsDecoded()) << "the headless output heard it without its samples";
+
+    // Asked for, the samples come at exactly the known length.
+    EXPECT_EQ(clip->Samples()->size(), clip->Frames() * AudioClip::CHANNELS);
+    EXPECT_TRUE(clip->IsDecoded());
+}
+
+TEST_F(AudioTest, ABackgroundDecodeGivesTheSamplesADecodeOnTheSpotGives) {
+    const std::string a = dir.Write("sounds/a.ogg", ShippedShot());
+    const std::string b = dir.Write("sounds/b.ogg", ShippedShot());
+    auto background = audio.Clips().LoadFile(a);
+    auto onTheSpot = audio.Clips().LoadFile(b);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(onTheSpot, nullptr);
+    background->DecodeInBackground();
+    background->DecodeInBackground();  // once is enough; a second call changes nothing
+    for (int i = 0; i < 500 && !background->IsDecoded(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(background->IsDecoded());
+    EXPECT_EQ(*background->Samples(), *onTheSpot->Samples());
+
+    // Let go while a worker still decodes it: the clip waits for the worker.
+    auto dropped = audio.Clips().LoadFile(dir.Write("sounds/c.ogg", ShippedShot()));
+    dropped->DecodeInBackground();
+    dropped.reset();
+    EXPECT_EQ(audio.Clips().ReleaseUnused(), 1u);
+}
+
+TEST_F(AudioTest, BrokenVorbisFilesNameTheFileAndDamagedAudioKeepsItsLength) {
+    const std::string good = ShippedShot();
+    ASSERT_GT(good.size(), 4000u);
+    dir.Write("sounds/cut.ogg", good.substr(0, 80));  // the first header, cut off
+    // An Ogg file of another codec: left to the mixer, which is closed headless.
+    dir.Write("sounds/opus.ogg", std::string("OggS") + std::string(24, '\0') + "OpusHead" + std::string(64, '\1'));
+    struct Case {
+        const char* asset;
+        const char* reason;
+    };
+    for (Case c : {Case{"sounds/cut.ogg", "not a readable Ogg Vorbis file"},
+                   Case{"sounds/opus.ogg", "only while an audio device is open"}}) {
+        SCOPED_TRACE(c.asset);
+        LogCapture log;
+        EXPECT_EQ(audio.Clips().LoadAsset(world, c.asset), nullptr);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_THAT(log.Entries()[0].message, testing::HasSubstr(c.asset));
+        EXPECT_THAT(log.Entries()[0].message, testing::HasSubstr(c.reason));
+    }
+
+    // Headers and last page intact, the audio between them overwritten: it
+    // loads at its full length and decodes to that length, whatever it can read.
+    const std::string music = ReadAll(std::filesystem::path(CORSAVO_GENERATED_ASSET_DIR) / "sounds/intro_waves.ogg");
+    std::string damaged = music;
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(music.size() / 3),
+              damaged.begin() + static_cast<std::ptrdiff_t>(music.size() * 2 / 3), '\x55');
+    auto intact = audio.Clips().LoadFile(dir.Write("sounds/intact.ogg", music));
+    auto clip = audio.Clips().LoadFile(dir.Write("sounds/damaged.ogg", damaged));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(intact, nullptr);
+    EXPECT_EQ(clip->Frames(), intact->Frames());
+    EXPECT_EQ(clip->Samples()->size(), intact->Frames() * AudioClip::CHANNELS);
+    EXPECT_NE(*clip->Samples(), *intact->Samples());
+}
+
 // --- The SDL output without a device ------------------------------------------
 
 /// Sets SDL_AUDIODRIVER for the scope and restores it after.
@@ -567,17 +656,45 @@ TEST(AudioSdlTest, SecondSdlSystemRunsSilentBesideTheFirst) {
     EXPECT_EQ(log.Entries().size(), 1u);
 }
 
+TEST(AudioSdlTest, TheDeviceOpensAfterTheFirstFrameAndASoundStartedBeforeJoinsIt) {
+    AudioDriverScope driver("dummy");
+    AudioSystem audio(AudioSystem::Backend::Sdl);
+    World world;
+    world.AddSystem(audio);
+    auto& source = world.CreateObject("Music").AddComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(audio.Clips().LoadFile(std::string(CORSAVO_GENERATED_ASSET_DIR) + "/sounds/intro_waves.ogg"));
+    ASSERT_NE(source.Clip(), nullptr);
+    source.SetLoop(true);
+    source.Play();
+    world.Step(FRAME);
+    EXPECT_FALSE(audio.OutputReady()) << "the first frame waited for no device";
+    EXPECT_FALSE(source.Clip()->IsDecoded()) << "nothing is decoded before a device is known to play";
+    EXPECT_TRUE(source.IsPlaying());
+
+    // From the second frame on the device opens beside the frames; once it is
+    // there, the waiting sound is decoded on a worker and handed to the mixer.
+    // The mixer is asked only once it is open: before, its channels are not there.
+    for (int i = 0; i < 1000 && !(audio.OutputReady() && Mix_Playing(-1) > 0); ++i) {
+        world.Step(FRAME);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(audio.OutputReady());
+    EXPECT_STREQ(audio.BackendName(), "sdl");
+    EXPECT_TRUE(source.Clip()->IsDecoded());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the sound reached the mixer";
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    world.RemoveSystem(audio);
+}
+
 // --- The sound generator ----------------------------------------------------
 
 struct Wav {
     int format = 0, channels = 0, rate = 0, bits = 0;
     std::vector<int16_t> samples;
 };
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// Reads the canonical 44-byte-header layout the generator writes; nullopt when it is not that.
 std::optional<Wav> ParseWav(const std::string& bytes) {
@@ -599,29 +716,36 @@ std::optional<Wav> ParseWav(const std::string& bytes) {
     return w;
 }
 
-TEST(SoundGeneratorTest, WritesTheSameWellFormedFilesEveryRun) {
-    TempDir first, second;
+TEST(SoundGeneratorTest, WritesTheSameSoundsEveryRunAndTheVorbisFilesHoldThem) {
+    TempDir first, second, reference;
     for (const TempDir* d : {&first, &second}) {
         std::string command = std::string("\"") + CORSAVO_MAKE_SOUNDS + "\" \"" + d->Path() + "/sounds\"";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
+    std::string command = std::string("\"") + CORSAVO_MAKE_SOUNDS + "\" --wav \"" + reference.Path() + "/sounds\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
     struct Expect {
-        const char* file;
+        const char* name;
         double minSeconds, maxSeconds;
         bool loops;
     };
-    const Expect sounds[] = {{"shot.wav", 0.2, 1.0, false},  {"boat_flip.wav", 0.1, 0.6, false},
-                             {"death.wav", 0.5, 2.5, false}, {"game_over.wav", 0.8, 3.0, false},
-                             {"win.wav", 0.8, 3.0, false},   {"intro_waves.wav", 16, 24, true}};
+    const Expect sounds[] = {{"shot", 0.2, 1.0, false},  {"boat_flip", 0.1, 0.6, false},
+                             {"death", 0.5, 2.5, false}, {"game_over", 0.8, 3.0, false},
+                             {"win", 0.8, 3.0, false},   {"intro_waves", 16, 24, true}};
     const int16_t maxPeak = static_cast<int16_t>(32767 * std::pow(10.0, -1.0 / 20));  // -1 dBFS
     for (const Expect& s : sounds) {
-        SCOPED_TRACE(s.file);
-        std::string bytes = ReadAll(std::filesystem::path(first.Path()) / "sounds" / s.file);
-        EXPECT_EQ(bytes, ReadAll(std::filesystem::path(second.Path()) / "sounds" / s.file)) << "not deterministic";
-        EXPECT_EQ(bytes, ReadAll(std::filesystem::path(CORSAVO_GENERATED_ASSET_DIR) / "sounds" / s.file))
+        SCOPED_TRACE(s.name);
+        const std::string ogg = std::string("sounds/") + s.name + ".ogg";
+        std::string bytes = ReadAll(std::filesystem::path(first.Path()) / ogg);
+        EXPECT_EQ(bytes.compare(0, 4, "OggS"), 0) << "not an Ogg file";
+        EXPECT_EQ(bytes, ReadAll(std::filesystem::path(second.Path()) / ogg)) << "not deterministic";
+        EXPECT_EQ(bytes, ReadAll(std::filesystem::path(CORSAVO_GENERATED_ASSET_DIR) / ogg))
             << "the build's copy differs from a fresh run";
 
-        std::optional<Wav> wav = ParseWav(bytes);
+        // The synthesised sound itself, as --wav writes it.
+        std::optional<Wav> wav =
+            ParseWav(ReadAll(std::filesystem::path(reference.Path()) / "sounds" / (std::string(s.name) + ".wav")));
         ASSERT_TRUE(wav.has_value()) << "malformed WAV";
         EXPECT_EQ(wav->format, 1);
         EXPECT_EQ(wav->channels, 1);
@@ -646,11 +770,41 @@ TEST(SoundGeneratorTest, WritesTheSameWellFormedFilesEveryRun) {
             EXPECT_LE(std::abs(x.back()), 64) << "ends with a click";
         }
 
-        // And the engine reads it back at the same length, with no device.
+        // The engine reads the Vorbis file at the synthesised length, with no
+        // device and without decoding it.
         AudioSystem audio;
-        auto clip = audio.Clips().LoadFile((std::filesystem::path(first.Path()) / "sounds" / s.file).string());
+        auto clip = audio.Clips().LoadFile((std::filesystem::path(first.Path()) / ogg).string());
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->Frames(), x.size());
+        EXPECT_FALSE(clip->IsDecoded());
+
+        // Decoded, it is the same sound: both sides alike, nothing clipped, and
+        // every 50 ms at the level it was written at.
+        const auto& y = *clip->Samples();
+        ASSERT_EQ(y.size(), x.size() * 2);
+        int decodedPeak = 0, decodedStep = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            ASSERT_EQ(y[i * 2], y[i * 2 + 1]) << "frame " << i;
+            decodedPeak = std::max(decodedPeak, std::abs(static_cast<int>(y[i * 2])));
+            if (i > 0) decodedStep = std::max(decodedStep, std::abs(y[i * 2] - y[i * 2 - 2]));
+        }
+        EXPECT_LT(decodedPeak, 32767) << "the encoding clips";
+        constexpr size_t WINDOW = 2205;
+        double worstDb = 0;
+        for (size_t at = 0; at + WINDOW <= x.size(); at += WINDOW) {
+            double written = 0, heard = 0;
+            for (size_t i = at; i < at + WINDOW; ++i) {
+                written += static_cast<double>(x[i]) * x[i];
+                heard += static_cast<double>(y[i * 2]) * y[i * 2];
+            }
+            if (written < WINDOW * 100.0 * 100.0) continue;  // below -50 dBFS: the fades' tails
+            worstDb = std::max(worstDb, std::abs(10 * std::log10(heard / written)));
+        }
+        EXPECT_LE(worstDb, 1.0) << "a stretch of the decoded sound is louder or quieter than written";
+        if (s.loops) {
+            EXPECT_LE(std::abs(y[y.size() - 2] - y[0]), decodedStep)
+                << "the decoded loop's end does not meet its start";
+        }
     }
 }
 

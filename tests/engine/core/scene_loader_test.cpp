@@ -1,5 +1,7 @@
 // Reading scenes and templates: authored values, references, and the message
 // for every kind of broken file.
+#include <zlib.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -328,6 +330,44 @@ TEST_F(SceneLoaderTest, AnUnreadableFileNamesItsPathAndTheReason) {
     error = world.LoadSceneNow("Absent");
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("/scenes/Absent.json: No such file or directory"), std::string::npos) << *error;
+}
+
+/// `text` as a gzip file, as the install writes scenes and templates.
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(SceneLoaderTest, CompressedScenesAndTemplatesReadAsTheirText) {
+    assets.Write("templates/Buoy.json", Gzip(R"({"name": "Buoy", "children": [{"name": "Light"}]})"));
+    assets.Write(
+        "scenes/Harbour.json",
+        Gzip(R"({"objects": [{"name": "Quay"}, {"name": "Buoy1", "template": "Buoy", "position": [2, 1, 0]}]})"));
+    auto error = world.LoadSceneNow("Harbour");
+    ASSERT_FALSE(error) << *error;
+    ASSERT_NE(world.FindRoot("Quay"), nullptr);
+    SceneObject* buoy = world.FindRoot("Buoy1");
+    ASSERT_NE(buoy, nullptr);
+    EXPECT_FLOAT_EQ(buoy->Position().x, 2);
+    ASSERT_EQ(buoy->ChildCount(), 1u);
+
+    // Cut off, a compressed file fails where it ends, naming its path.
+    const std::string whole = Gzip(R"({"objects": [{"name": "Quay"}, {"name": "Pier"}, {"name": "Crane"}]})");
+    assets.Write("scenes/Cut.json", whole.substr(0, whole.size() / 2));
+    error = world.LoadSceneNow("Cut");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("cannot read " + assets.Path() + "/scenes/Cut.json: unexpected end of file"),
+              std::string::npos)
+        << *error;
 }
 
 TEST_F(SceneLoaderTest, AParseErrorQuotingRawBytesIsLoggedAsOneEscapedLine) {
