@@ -26,6 +26,7 @@
 #include "engine/core/host.h"
 #include "engine/core/log.h"
 #include "engine/core/pref_store.h"
+#include "engine/core/user_folders.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/offscreen_screen.h"
@@ -50,6 +51,8 @@ const auto START = std::chrono::steady_clock::now();
 constexpr const char* FIRST_SCENE = "Start";
 constexpr const char* STORE_FILE = "prefs.db";
 constexpr const char* LOG_FILE = "corsavo.log";
+// Under the user's cache folder: art rasterised at the sizes it was drawn at.
+constexpr const char* CACHE_FOLDER = "corsavo";
 // A longer frame (a stall, a debugger stop) counts as this long, so time-based
 // movement does not jump across the screen.
 constexpr double MAX_FRAME_SECONDS = 0.1;
@@ -397,6 +400,7 @@ int RunApp(const Options& options) {
                                                : engine::AudioSystem::Backend::Sdl);
     engine::PhysicsWorld physics;
     engine::RenderSystem render(renderer, world);
+    render.Textures().SetDiskCacheFolder(engine::UserCacheFolder(CACHE_FOLDER));
     engine::UiRenderer uiRenderer(render, world);
     engine::ScreenCaptureSystem capture(render);
     DrawOnlyForCaptures drawOnDemand(render);

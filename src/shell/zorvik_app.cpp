@@ -137,6 +137,9 @@ void ZorvikApp::OnUpdate() {
 
 void ZorvikApp::RunFirstTimeInitialization() {
     engine::PrefStore& prefs = Prefs();
+    // The start's writes (version, language, start count, ...) go to the
+    // store together when this ends, without waiting for the disk.
+    engine::PrefStore::Batch startWrites(prefs);
     const engine::Host& platform = GetWorld().GetHost();
     ShellHandOvers& handOvers = ShellHandOvers::Current();
 

@@ -1,5 +1,6 @@
 // Picture headers are read and checked before any pixel is decoded.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST(CpuTextureTest, AHugeDeclaredPictureIsRefusedBeforeDecoding) {
     EXPECT_NE(error.find("100000 x 100000"), std::string::npos) << error;
     EXPECT_EQ(engine::CpuTexture::Create(0, 1), nullptr);
     EXPECT_EQ(engine::CpuTexture::Create(16385, 1), nullptr);
+}
+
+// A file is decoded as the format its header was checked as: a JPEG header
+// over an SVG body would otherwise be drawn as the SVG, at the size the SVG
+// declares rather than the size that passed the check.
+TEST(CpuTextureTest, ABodyOfAnotherFormatIsNotDecodedAsThatFormat) {
+    // SOI, then a frame of 257 x 257 with no zero byte, which would end the
+    // text SDL_image searches for "<svg".
+    std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xC0, 1, 1, 8, 1, 1, 1, 1, 3, 1, 0x11, 1};
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+        "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>";
+    bytes.insert(bytes.end(), svg.begin(), svg.end());
+    std::string error;
+    std::unique_ptr<engine::CpuTexture> texture = engine::CpuTexture::Decode(bytes, error);
+    EXPECT_EQ(texture, nullptr) << "decoded as " << texture->Width() << " x " << texture->Height();
+    EXPECT_NE(error.find("cannot decode"), std::string::npos) << error;
 }
 
 }  // namespace

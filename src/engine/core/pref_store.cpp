@@ -1,7 +1,11 @@
 // The preference store on SQLite: one table, loaded whole at open, one
 // autocommit statement per write in WAL mode with synchronous=FULL, which is
 // the cheapest setup where a returned write survives both SIGKILL and power
-// loss.
+// loss. A batch commits with synchronous=NORMAL, which survives SIGKILL but
+// waits for the disk only at the next synced commit or checkpoint. Closing
+// leaves the write-ahead log in place rather than copying it into the file:
+// a checkpoint at every exit cost two syncs and the log's removal, and the
+// next start's first write had to create the log again.
 #include "engine/core/pref_store.h"
 
 #include <sqlite3.h>
@@ -285,14 +289,22 @@ std::unique_ptr<PrefStore> PrefStore::TryOpen(const std::string& path, const std
     }
 
     std::string mode;
+    // A new table holds nothing to lose, so its creation does not wait for
+    // the disk: the first synced write carries it there too, and a power cut
+    // before that leaves a store without the table, which is made again.
     bool configured = run("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); }) &&
-                      run("PRAGMA synchronous=FULL", ignoreRows) && run("PRAGMA fullfsync=ON", ignoreRows) &&
-                      (hasTable || run(kCreateTable, ignoreRows));
+                      (hasTable || (run("PRAGMA synchronous=NORMAL", ignoreRows) && run(kCreateTable, ignoreRows))) &&
+                      run("PRAGMA synchronous=FULL", ignoreRows) && run("PRAGMA fullfsync=ON", ignoreRows);
     if (!configured) {
         failure.damaged = false;  // the file passed every check; this is the disk or the folder
         return nullptr;
     }
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // The log is copied into the file once it reaches this many pages (of
+    // 4 KiB; a start adds one or two), and its file is cut back after that.
+    if (!run("PRAGMA wal_autocheckpoint=128", ignoreRows) || !run("PRAGMA journal_size_limit=1048576", ignoreRows)) {
+        failure.damaged = false;
+        return nullptr;
+    }
 
     // Rows the store cannot hold go to a table of their own in one
     // transaction, so they are reported once and stay readable; their keys
@@ -397,6 +409,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 }
 
 PrefStore::~PrefStore() {
+    if (batchOpen) EndBatch();
     sqlite3_finalize(setValue);
     sqlite3_finalize(deleteKey);
     sqlite3_finalize(deleteAll);
@@ -478,6 +491,74 @@ bool PrefStore::DeleteAll() {
     }
     sqlite3_reset(deleteAll);
     values.clear();
+    return true;
+}
+
+PrefStore::Batch::Batch(PrefStore& store) : store(&store) { store.BeginBatch(); }
+
+bool PrefStore::Batch::Commit() {
+    PrefStore* owner = std::exchange(store, nullptr);
+    return owner == nullptr || owner->EndBatch();
+}
+
+void PrefStore::BeginBatch() {
+    if (batchDepth++ > 0) return;
+    char* message = nullptr;
+    // The batch's commit is not synced; see Batch.
+    batchOpen = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK;
+    if (!batchOpen) {
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // The writes go one by one, as outside a batch.
+        Log::Warning("preference store " + path + ": cannot group writes (" +
+                     (message != nullptr ? std::string(message) : ErrorText(db)) + "); each is written on its own");
+    }
+    sqlite3_free(message);
+}
+
+bool PrefStore::EndBatch() {
+    if (batchDepth == 0 || --batchDepth > 0 || !batchOpen) return true;
+    batchOpen = false;
+    bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::string why = committed ? std::string() : ErrorText(db);
+    if (!committed && sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Every write after the batch is synced again. Outside a transaction this
+    // cannot fail but for lack of memory, in which case writes stay unsynced.
+    if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("preference store " + path + ": cannot make writes wait for the disk again (" + ErrorText(db) + ")");
+    }
+    if (committed) return true;
+    // Whatever part of the batch the file kept, memory follows the file.
+    bool reloaded = Reload();
+    Log::Error("preference store " + path + ": cannot save the settings changed in this batch (" + why + "); " +
+               (reloaded ? "they read as the file holds them" : "the file cannot be read back either"));
+    return false;
+}
+
+bool PrefStore::Reload() {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    ValueMap loaded;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        // The rows the store cannot hold were set aside or reported at open.
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT) continue;
+        int valueType = sqlite3_column_type(statement, 1);
+        std::string key(ColumnText(statement, 0));
+        if (valueType == SQLITE_TEXT) {
+            loaded.emplace(std::move(key), std::string(ColumnText(statement, 1)));
+        } else if (valueType == SQLITE_INTEGER) {
+            int64_t number = sqlite3_column_int64(statement, 1);
+            if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
+                loaded.emplace(std::move(key), static_cast<int32_t>(number));
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return false;
+    values = std::move(loaded);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // such as "settings/sound", kept in one SQLite file in the data folder. Every
 // write reaches the disk before the call returns, so a crash or a power cut
 // never loses a setting the game already reported as saved; reads never touch
-// the disk.
+// the disk. The exception is a batch (PrefStore::Batch) for the start-up's
+// handful of writes, which are written together without waiting for the disk.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,29 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    /// Groups the writes made while it lives into one transaction, written
+    /// when it ends (or at Commit), without waiting for the disk: once it
+    /// ended they survive the game's crash, and a power cut once the system
+    /// has flushed its cache or the next single write was synced. Meant for
+    /// writes that can be made again, like the start-up's. Reads see each
+    /// write at once. Batches nest; only the outermost one writes. A crash
+    /// before the end loses the batch's writes, never more; when the disk
+    /// refuses the batch, an error line says so and the store reads what the
+    /// file holds again.
+    class Batch {
+    public:
+        explicit Batch(PrefStore& store);
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        /// Writes the batch now; false (reported) when the disk refused it.
+        /// Later writes are each their own again.
+        bool Commit();
+
+    private:
+        PrefStore* store;
+    };
+
     /// Every key with its value, sorted by key bytes.
     std::vector<Entry> Entries() const;
     const std::string& Path() const { return path; }
@@ -77,6 +101,10 @@ private:
                                               OpenFailure& failure);
     /// Runs one bound statement as its own transaction and unbinds it.
     bool Execute(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+    void BeginBatch();
+    bool EndBatch();
+    /// Reads every value the file holds again; false when it cannot be read.
+    bool Reload();
     template <class T>
     bool Set(std::string_view key, T value);
 
@@ -86,6 +114,8 @@ private:
     sqlite3_stmt* deleteKey = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
     ValueMap values;
+    int batchDepth = 0;
+    bool batchOpen = false;  // the outermost batch's transaction began
 };
 
 }  // namespace engine

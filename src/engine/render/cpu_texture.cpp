@@ -104,7 +104,14 @@ std::unique_ptr<CpuTexture> CpuTexture::Decode(std::span<const uint8_t> bytes, s
     Header header;
     if (!ReadHeader(bytes, header, error)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    // Decoded as the format whose header was checked. SDL_image's own guess
+    // (which a type name only hints at) would take a JPEG that holds "<svg"
+    // for an SVG, of whatever size that declares.
+    SDL_Surface* decoded = nullptr;
+    if (rw != nullptr) {
+        decoded = header.format == Header::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
     if (decoded == nullptr) {
         error = std::string("cannot decode the picture: ") + IMG_GetError();
         return nullptr;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/core/log.h"
@@ -22,8 +23,16 @@ namespace engine {
 
 namespace {
 
-// fontconfig keeps caches until FcFini; the last renderer to go frees them.
+// fontconfig is loaded when a renderer first needs a system font (reading
+// its configuration and caches is a good part of a cold start, and text in
+// the game's own font never needs it), and kept until FcFini, which the last
+// renderer to go calls.
 int liveRenderers = 0;
+bool fontconfigLoaded = false;
+
+void LoadFontconfig() {
+    if (!fontconfigLoaded) fontconfigLoaded = FcInit() == FcTrue;
+}
 
 struct FontRef {
     std::string file;
@@ -32,6 +41,7 @@ struct FontRef {
 
 /// The best font fontconfig has for a pattern such as "sans-serif".
 FontRef Match(const char* family) {
+    LoadFontconfig();
     FontRef ref;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (pattern == nullptr) return ref;
@@ -52,6 +62,7 @@ FontRef Match(const char* family) {
 /// The system font that has all of `chars`, in fontconfig's order of
 /// preference; when none has them all, the one that has the most.
 FontRef MatchCovering(const std::u32string& chars) {
+    LoadFontconfig();
     FontRef best;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
     if (pattern == nullptr) return best;
@@ -160,7 +171,7 @@ struct TextRenderer::Impl {
     std::map<std::pair<std::string, int>, hb_face_t*> faces;
     std::map<std::tuple<std::string, int, int>, std::unique_ptr<Face>> sized;  // nullptr: cannot be opened
     std::map<std::u32string, FontRef> fallbacks;
-    FontRef defaultFont;
+    std::optional<FontRef> defaultFont;  // looked up when first needed
     std::unique_ptr<icu::BreakIterator> lineBreaks;
     std::unique_ptr<icu::BreakIterator> graphemes;
     hb_buffer_t* buffer = nullptr;
@@ -225,9 +236,8 @@ std::string EncodeUtf8(char32_t cp) {
 }
 
 TextRenderer::TextRenderer() : impl(std::make_unique<Impl>()) {
-    if (liveRenderers++ == 0) FcInit();
+    ++liveRenderers;
     if (FT_Init_FreeType(&impl->ft) != 0) impl->ft = nullptr;
-    impl->defaultFont = Match("sans-serif");
     impl->buffer = hb_buffer_create();
     UErrorCode status = U_ZERO_ERROR;
     impl->lineBreaks.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
@@ -241,7 +251,10 @@ TextRenderer::TextRenderer() : impl(std::make_unique<Impl>()) {
 
 TextRenderer::~TextRenderer() {
     impl.reset();
-    if (--liveRenderers == 0) FcFini();
+    if (--liveRenderers == 0 && fontconfigLoaded) {
+        FcFini();
+        fontconfigLoaded = false;
+    }
 }
 
 TextRenderer::Face* TextRenderer::FaceFor(const std::string& file, int index, int size) {
@@ -288,7 +301,8 @@ TextRenderer::Face* TextRenderer::FaceFor(const std::string& file, int index, in
 
 TextRenderer::Face* TextRenderer::Primary(const TextStyle& style, int size) {
     if (Face* f = FaceFor(style.fontFile, 0, size)) return f;
-    if (Face* f = FaceFor(impl->defaultFont.file, impl->defaultFont.index, size)) return f;
+    if (!impl->defaultFont) impl->defaultFont = Match("sans-serif");
+    if (Face* f = FaceFor(impl->defaultFont->file, impl->defaultFont->index, size)) return f;
     if (!reportedNoFont) {
         reportedNoFont = true;
         Log::Error("no font can be opened; text is not drawn");

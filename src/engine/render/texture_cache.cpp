@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <regex>
-#include <sstream>
+#include <memory>
 
 #include "engine/core/log.h"
+#include "engine/render/svg_raster_cache.h"
 
 namespace engine {
 
@@ -27,40 +27,24 @@ constexpr double SIZE_STEP = 1.125;
 
 bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
 
-/// The number an attribute of the root <svg> tag starts with, or 0.
-float Attribute(const std::string& tag, const std::string& name, int index = 0) {
-    std::regex pattern("\\s" + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch m;
-    if (!std::regex_search(tag, m, pattern)) return 0;
-    std::istringstream values(std::regex_replace(m[1].str(), std::regex(","), " "));
-    float v = 0;
-    for (int i = 0; i <= index; ++i) {
-        if (!(values >> v)) return 0;
-    }
-    return v;
+/// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (in == nullptr) return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
+    if (std::ferror(in.get()) != 0) return std::nullopt;
+    return text;
 }
 
-/// An SVG's size as its root tag gives it (width and height, else the
-/// viewBox), read without rasterising the picture. Percentages and units
-/// other than pixels give nullopt.
+/// An SVG's size as its root tag gives it, read from the start of the file.
 std::optional<Vec2> SvgSize(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::string head(4096, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<size_t>(in.gcount()));
-    size_t start = head.find("<svg");
-    size_t end = head.find('>', start);
-    if (start == std::string::npos || end == std::string::npos) return std::nullopt;
-    std::string tag = head.substr(start, end - start);
-    if (tag.find('%') != std::string::npos) return std::nullopt;
-    float w = Attribute(tag, "width");
-    float h = Attribute(tag, "height");
-    if (w <= 0 || h <= 0) {
-        w = Attribute(tag, "viewBox", 2);
-        h = Attribute(tag, "viewBox", 3);
-    }
-    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return std::nullopt;
-    return Vec2{std::ceil(w), std::ceil(h)};
+    return ParseSvgSize(head);
 }
 
 }  // namespace
@@ -141,16 +125,23 @@ void TextureCache::ReportOnce(const std::string& assetPath, const std::string& w
 }
 
 SDL_Surface* TextureCache::Load(const std::string& file, int width, int height) {
+    if (IsSvg(file) && width > 0 && height > 0) {
+        std::optional<std::string> text = ReadFile(file);
+        if (!text) {
+            SDL_SetError("cannot read %s", file.c_str());
+            return nullptr;
+        }
+        if (SDL_Surface* kept = disk.Find(*text, width, height)) return kept;
+        SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+        if (rw == nullptr) return nullptr;
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+        if (surface != nullptr) disk.Store(*text, *surface);
+        return surface;
+    }
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (rw == nullptr) return nullptr;
-    SDL_Surface* surface = nullptr;
-    if (IsSvg(file) && width > 0 && height > 0) {
-        surface = IMG_LoadSizedSVG_RW(rw, width, height);
-        SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load_RW(rw, 1);
-    }
-    return surface;
+    return IMG_Load_RW(rw, 1);
 }
 
 std::optional<Vec2> TextureCache::NaturalSize(const std::string& assetPath) {

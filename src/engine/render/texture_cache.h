@@ -13,9 +13,11 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/math.h"
 #include "engine/render/cpu_texture.h"
+#include "engine/render/svg_raster_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -52,6 +54,10 @@ public:
         renderer = value;
     }
     size_t Size() const { return textures.size(); }
+    /// Where rasterised SVG art is kept between runs; "" (the default) keeps
+    /// none. Changes only what is drawn from now on.
+    void SetDiskCacheFolder(std::string folder) { disk.SetFolder(std::move(folder)); }
+    const std::string& DiskCacheFolder() const { return disk.Folder(); }
 
     /// The size the cache rasterises at for a requested size.
     static int RoundedSize(int pixels);
@@ -87,6 +93,7 @@ private:
         SDL_Texture* texture = nullptr;
     };
     std::map<uint64_t, Uploaded> runtime;
+    SvgRasterCache disk;
 };
 
 }  // namespace engine

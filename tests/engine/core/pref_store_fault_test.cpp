@@ -57,11 +57,13 @@ public:
 
     void FailAt(long step, Fault kind) {
         steps = 0;
+        syncs = 0;
         failAt = step;
         fault = kind;
         failed = false;
     }
     long Steps() const { return steps; }
+    long Syncs() const { return syncs; }
     bool Failed() const { return failed; }
 
 private:
@@ -115,6 +117,7 @@ private:
             return Of(f)->real()->pMethods->xTruncate(Of(f)->real(), size);
         };
         self->methods.xSync = [](sqlite3_file* f, int syncFlags) {
+            ++Of(f)->owner->syncs;
             if (Of(f)->owner->Strike()) return SQLITE_IOERR_FSYNC;
             return Of(f)->real()->pMethods->xSync(Of(f)->real(), syncFlags);
         };
@@ -165,6 +168,7 @@ private:
     sqlite3_vfs vfs{};
     sqlite3_io_methods methods{};
     long steps = 0;
+    long syncs = 0;
     long failAt = -1;
     Fault fault = Fault::Full;
     bool failed = false;
@@ -244,6 +248,103 @@ TEST_P(PrefStoreFaultTest, EveryStepOfACommitCanFailWithoutLosingEarlierValues) 
         }
     }
     EXPECT_GT(refused, 0) << "no step of the commit was one that counts";
+}
+
+TEST_P(PrefStoreFaultTest, EveryStepOfABatchCanFailAndTheStoreThenReadsAsTheFile) {
+    TempDir folder;
+    const std::string path = folder.Path() + "/prefs.db";
+    FaultyVfs vfs;
+    auto startWrites = [](PrefStore& store, int32_t starts) {
+        PrefStore::Batch batch(store);
+        bool ok = store.SetString("misc/version", "v" + std::to_string(starts));
+        ok = store.SetInt("misc/numappstarts", starts) && ok;
+        ok = store.SetString("settings/language", "es") && ok;
+        return batch.Commit() && ok;
+    };
+
+    long batchSteps = 0;
+    {
+        auto store = PrefStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetInt("level/1/time", 41250));
+        vfs.FailAt(-1, GetParam());
+        ASSERT_TRUE(startWrites(*store, 1));
+        batchSteps = vfs.Steps();
+    }
+    ASSERT_GT(batchSteps, 0);
+
+    int refused = 0;
+    for (long step = 0; step < batchSteps; ++step) {
+        SCOPED_TRACE("fault at step " + std::to_string(step) + " of " + std::to_string(batchSteps));
+        LogCapture capture;
+        auto store = PrefStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        const int32_t before = store->GetInt("misc/numappstarts");
+
+        vfs.FailAt(step, GetParam());
+        bool saved = startWrites(*store, before + 1);
+        bool struck = vfs.Failed();
+        vfs.FailAt(-1, GetParam());
+        ASSERT_TRUE(struck);
+        if (!saved) {
+            ++refused;
+            EXPECT_FALSE(ErrorLines(capture).empty());
+            // All of the batch or none of it: memory is what the file holds.
+            EXPECT_EQ(store->GetInt("misc/numappstarts"), before);
+            EXPECT_EQ(store->GetString("misc/version"), "v" + std::to_string(before));
+        } else {
+            EXPECT_EQ(store->GetInt("misc/numappstarts"), before + 1);
+        }
+        EXPECT_EQ(store->GetInt("level/1/time"), 41250);
+        const int32_t inMemory = store->GetInt("misc/numappstarts");
+
+        // The store plays on, and what it read is what the next start reads.
+        capture.Clear();
+        EXPECT_TRUE(store->SetInt("level/3/time", static_cast<int32_t>(step)));
+        EXPECT_TRUE(capture.Entries().empty());
+        store.reset();
+        store = PrefStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(capture.Entries().empty()) << capture.Entries()[0].message;
+        EXPECT_EQ(store->GetInt("misc/numappstarts"), inMemory);
+        EXPECT_EQ(store->GetString("misc/version"), "v" + std::to_string(inMemory));
+        EXPECT_EQ(store->GetInt("level/3/time"), step);
+        EXPECT_EQ(store->GetInt("level/1/time"), 41250);
+    }
+    EXPECT_GT(refused, 0) << "no step of the batch was one that counts";
+}
+
+TEST(PrefStoreSyncTest, AStartWaitsForTheDiskOnlyForTheWritesThatAreNotABatch) {
+    TempDir folder;
+    const std::string path = folder.Path() + "/prefs.db";
+    FaultyVfs vfs;
+    {
+        auto store = PrefStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->SetInt("level/1/time", 41250));
+    }
+
+    vfs.FailAt(-1, Fault::Full);
+    auto store = PrefStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(vfs.Syncs(), 0) << "opening";
+    {
+        PrefStore::Batch batch(*store);
+        ASSERT_TRUE(store->SetString("misc/version", "2.0"));
+        ASSERT_TRUE(store->SetInt("misc/numappstarts", 2));
+        ASSERT_TRUE(store->SetString("settings/language", "en"));
+    }
+    EXPECT_EQ(vfs.Syncs(), 0) << "the start's batch";
+    ASSERT_TRUE(store->SetInt("level/1/time", 40000));
+    const long single = vfs.Syncs();
+    EXPECT_GE(single, 1) << "a single write waits for the disk";
+    store.reset();
+    EXPECT_EQ(vfs.Syncs(), single) << "closing";
+
+    store = PrefStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("level/1/time"), 40000);
+    EXPECT_EQ(store->GetInt("misc/numappstarts"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrefStoreFaultTest, testing::Values(Fault::Full, Fault::IoError, Fault::ShortWrite),

@@ -409,6 +409,40 @@ TEST_F(PrefStoreFileTest, EachWriteIsOnDiskWhenTheCallReturns) {
     EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'settings/sound'"), "<no row>");
 }
 
+TEST_F(PrefStoreFileTest, ABatchReachesTheFileWholeWhenTheOutermostOneEnds) {
+    store = PrefStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("misc/numappstarts", 4));
+    {
+        PrefStore::Batch outer(*store);
+        ASSERT_TRUE(store->SetInt("misc/numappstarts", 5));
+        {
+            PrefStore::Batch inner(*store);
+            ASSERT_TRUE(store->SetString("misc/version", "2.0"));
+            ASSERT_TRUE(store->DeleteKey("misc/numappstarts"));
+        }
+        // Read at once here, not yet in the file: the inner end wrote nothing.
+        EXPECT_FALSE(store->HasKey("misc/numappstarts"));
+        EXPECT_EQ(store->GetString("misc/version"), "2.0");
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'misc/numappstarts'"), "4");
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'misc/version'"), "<no row>");
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_TRUE(outer.Commit()) << "a second commit has nothing left to do";
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'misc/numappstarts'"), "<no row>");
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'misc/version'"), "2.0");
+        // After Commit every write is its own again, while the object still lives.
+        ASSERT_TRUE(store->SetString("settings/sound", "yes"));
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'settings/sound'"), "yes");
+    }
+    // The log stays for the next start, and that start reads every value.
+    Reopen();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(fs::exists(path + "-wal"));
+    EXPECT_FALSE(store->HasKey("misc/numappstarts"));
+    EXPECT_EQ(store->GetString("misc/version"), "2.0");
+    EXPECT_EQ(store->GetString("settings/sound"), "yes");
+}
+
 TEST_F(PrefStoreFileTest, RefusedWriteKeepsTheOldValueAndNamesKeyAndReason) {
     store = PrefStore::Open(path);
     ASSERT_NE(store, nullptr);
