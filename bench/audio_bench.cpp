@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "allocation_counter.h"
+#include "allocations/counting_allocator.h"
 #include "app/modules.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
@@ -39,9 +39,9 @@ void PlayOnBusyChannels(benchmark::State& state, engine::AudioSystem::Backend ba
         for (int i = 0; i < 16; ++i) play(*manager);
         if (audio.PlayingCount() != 8) state.SkipWithError("the channels are not all busy");
 
-        allocation_counter::Start();
+        counting_allocator::Start();
         for (auto _ : state) play(*manager);
-        const long allocations = allocation_counter::Stop();
+        const long allocations = counting_allocator::Stop();
         state.counters["allocs/call"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
         state.counters["playing"] = static_cast<double>(audio.PlayingCount());
         world.RemoveSystem(audio);

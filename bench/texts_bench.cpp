@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "allocation_counter.h"
+#include "allocations/counting_allocator.h"
 #include "app/modules.h"
 #include "engine/core/world.h"
 #include "game/app_text_provider.h"
@@ -34,12 +34,12 @@ public:
 
 void LookUp(benchmark::State& state, const std::string& id, ZorvikLanguage language) {
     TextsScene scene(language);
-    allocation_counter::Start();
+    counting_allocator::Start();
     for (auto _ : state) {
         std::string text = TextProvider::GetText(id);
         benchmark::DoNotOptimize(text.data());
     }
-    const long allocations = allocation_counter::Stop();
+    const long allocations = counting_allocator::Stop();
     state.counters["allocs/lookup"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 

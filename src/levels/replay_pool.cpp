@@ -146,6 +146,14 @@ bool ReplayPool::Parallel() const {
     return std::any_of(pool.begin(), pool.end(), [](const Worker& w) { return w.pid >= 0; });
 }
 
+std::vector<pid_t> ReplayPool::WorkerProcesses() const {
+    std::vector<pid_t> pids;
+    for (const Worker& worker : pool) {
+        if (worker.pid >= 0) pids.push_back(worker.pid);
+    }
+    return pids;
+}
+
 ReplayPool::Ticket ReplayPool::Submit(const std::vector<double>& taps, double maxSeconds) {
     if (!started) StartWorkers();
     Ticket ticket = next++;

@@ -48,6 +48,8 @@ public:
     /// Runs played in the workers, and runs played again here; for the tests.
     int WorkerRuns() const { return workerRuns; }
     int Replayed() const { return replayed; }
+    /// The workers' process ids, once started; for the tests.
+    std::vector<pid_t> WorkerProcesses() const;
 
 private:
     struct Request {

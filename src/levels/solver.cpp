@@ -1,5 +1,8 @@
 #include "levels/solver.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,8 +45,8 @@ void DropEach(ReplayPool& pool, const std::vector<ReplayPool::Ticket>& tickets) 
 }  // namespace
 
 Solver::Solver(LevelPlayer& player, std::string level, int budget, bool verbose, int jobs)
-    : level(std::move(level)), pool(std::make_unique<ReplayPool>(player, this->level, jobs)), budget(budget),
-      verbose(verbose) {}
+    : player(player), level(std::move(level)), jobs(std::max(1, jobs)),
+      pool(std::make_unique<ReplayPool>(player, this->level, this->jobs)), budget(budget), verbose(verbose) {}
 
 bool Solver::Node::operator<(const Node& other) const {
     if (std::abs(run.progress - other.run.progress) > 0.02) return run.progress < other.run.progress;
@@ -266,14 +269,126 @@ double ShortestGap(const Taps& taps) {
 
 }  // namespace
 
+Solver::Chain Solver::GrowSeed(const Taps& seed, int estimateReplays) {
+    Chain chain;
+    int before = runs;
+    chain.cleared = Clears(seed);
+    if (chain.cleared) chain.plan = Centred(WithoutNeedlessPairs(seed));
+    chain.planRuns = runs - before;
+    if (chain.cleared) chain.tolerance = Tolerance(chain.plan, estimateReplays);
+    chain.toleranceRuns = runs - before - chain.planRuns;
+    runs = before;
+    return chain;
+}
+
+namespace {
+
+nlohmann::json ChainAnswer(bool cleared, const Taps& plan, int planRuns, double tolerance, int toleranceRuns) {
+    return {{"cleared", cleared},
+            {"plan", plan},
+            {"planRuns", planRuns},
+            {"tolerance", tolerance},
+            {"toleranceRuns", toleranceRuns}};
+}
+
+void WriteAll(int fd, const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        ssize_t n = write(fd, text.data() + at, text.size() - at);
+        if (n <= 0) return;
+        at += static_cast<size_t>(n);
+    }
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+}  // namespace
+
+std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays) {
+    std::vector<Chain> chains(seeds.size());
+    std::vector<bool> grown(seeds.size(), false);
+    // At most `jobs` at once, each with its share of them.
+    size_t wave = std::max<size_t>(1, std::min(seeds.size(), static_cast<size_t>(jobs)));
+    int share = std::max(1, jobs / static_cast<int>(wave));
+    for (size_t first = 0; jobs > 1 && seeds.size() > 1 && first < seeds.size(); first += wave) {
+        struct Child {
+            size_t seed;
+            pid_t pid;
+            int fd;
+        };
+        std::vector<Child> children;
+        std::fflush(nullptr);
+        for (size_t i = first; i < std::min(seeds.size(), first + wave); ++i) {
+            int fds[2];
+            if (pipe(fds) != 0) break;
+            pid_t pid = fork();
+            if (pid < 0) {
+                close(fds[0]);
+                close(fds[1]);
+                break;
+            }
+            if (pid == 0) {
+                close(fds[0]);
+                for (const Child& other : children) close(other.fd);
+                // The parent's workers are the parent's to end: this process
+                // plays through workers of its own.
+                (void)pool.release();
+                pool = std::make_unique<ReplayPool>(player, level, share);
+                Chain chain = GrowSeed(seeds[i], estimateReplays);
+                pool.reset();
+                WriteAll(fds[1],
+                         ChainAnswer(chain.cleared, chain.plan, chain.planRuns, chain.tolerance, chain.toleranceRuns)
+                             .dump());
+                _exit(0);
+            }
+            close(fds[1]);
+            children.push_back({i, pid, fds[0]});
+        }
+        for (const Child& child : children) {
+            nlohmann::json answer = nlohmann::json::parse(ReadAll(child.fd), nullptr, false);
+            int status = 0;
+            waitpid(child.pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !answer.is_object()) continue;
+            Chain& chain = chains[child.seed];
+            chain.cleared = answer.value("cleared", false);
+            chain.plan = answer.value("plan", Taps{});
+            chain.planRuns = answer.value("planRuns", 0);
+            chain.tolerance = answer.value("tolerance", 0.0);
+            chain.toleranceRuns = answer.value("toleranceRuns", 0);
+            grown[child.seed] = true;
+        }
+    }
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        if (!grown[i]) chains[i] = GrowSeed(seeds[i], estimateReplays);
+    }
+    return chains;
+}
+
 std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds, int replays, int estimateReplays) {
+    // Each distinct seed grows on its own, side by side; which of them count
+    // is decided after, in the seeds' order, as if they had grown one by one.
+    std::vector<Taps> distinct;
+    for (const Taps& seed : seeds) {
+        if (std::find(distinct.begin(), distinct.end(), seed) == distinct.end()) distinct.push_back(seed);
+    }
+    std::vector<Chain> chains = GrowSeeds(distinct, estimateReplays);
     std::optional<Robust> chosen;
     std::set<Taps> tried;
     for (const Taps& seed : seeds) {
-        if (!tried.insert(seed).second || !Clears(seed)) continue;
-        Taps plan = Centred(WithoutNeedlessPairs(seed));
+        if (!tried.insert(seed).second) continue;
+        auto at = std::find(distinct.begin(), distinct.end(), seed) - distinct.begin();
+        const Chain& chain = chains[static_cast<size_t>(at)];
+        runs += chain.planRuns;
+        if (!chain.cleared) continue;
+        const Taps& plan = chain.plan;
         if (!tried.insert(plan).second && plan != seed) continue;
-        Robust candidate{plan, {}, Tolerance(plan, estimateReplays)};
+        runs += chain.toleranceRuns;
+        Robust candidate{plan, {}, chain.tolerance};
         // Equal figures: fewer taps, then longer gaps between them.
         bool better = !chosen || candidate.tolerance > chosen->tolerance ||
                       (candidate.tolerance == chosen->tolerance &&

@@ -113,8 +113,23 @@ private:
     // that still clear, searched outward from 0 in `step`s up to `reach`.
     std::pair<double, double> Span(const Taps& taps, size_t first, size_t last, double step, double reach);
     Taps WithoutNeedlessPairs(Taps taps);
+    // What the robust search makes of one seed: whether it clears, its
+    // centred plan and that plan's estimated tolerance, with the runs each took.
+    struct Chain {
+        bool cleared = false;
+        Taps plan;
+        int planRuns = 0;
+        double tolerance = 0;
+        int toleranceRuns = 0;
+    };
+    Chain GrowSeed(const Taps& seed, int estimateReplays);
+    // The chains of `seeds`, each grown in a process of its own with a share
+    // of the jobs; one that fails there is grown here.
+    std::vector<Chain> GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays);
 
+    LevelPlayer& player;
     std::string level;
+    int jobs;
     std::unique_ptr<ReplayPool> pool;
     int budget;
     bool verbose;

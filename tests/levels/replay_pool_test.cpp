@@ -2,6 +2,7 @@
 // plays a run, in whatever order the runs are taken, and under a limit
 // lowered after the run was handed out.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <vector>
 
@@ -90,6 +91,23 @@ TEST_F(ReplayPoolTest, DroppedRunsLeaveThePoolWorking) {
         ReplayPool::Ticket ticket = pool.Submit(runs[1], 120);
         ExpectSameRun(PlayedWithin(player, runs[1], 120), pool.Take(ticket, 120), "after dropping all");
     }
+}
+
+TEST_F(ReplayPoolTest, ARunWhoseWorkerDiesIsPlayedByAnother) {
+    ReplayPool pool(player, LEVEL, 2);
+    std::vector<ReplayPool::Ticket> tickets;
+    for (const auto& taps : runs) tickets.push_back(pool.Submit(taps, 120));
+    std::vector<pid_t> workers = pool.WorkerProcesses();
+    ASSERT_EQ(workers.size(), 2u);
+    kill(workers[0], SIGKILL);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ExpectSameRun(PlayedWithin(player, runs[i], 120), pool.Take(tickets[i], 120), "run " + std::to_string(i));
+    }
+    EXPECT_EQ(pool.WorkerProcesses().size(), 1u);
+    // With none left, the runs are played here.
+    kill(pool.WorkerProcesses()[0], SIGKILL);
+    ExpectSameRun(PlayedWithin(player, runs[1], 120), pool.Take(pool.Submit(runs[1], 120), 120), "no worker left");
+    EXPECT_TRUE(pool.WorkerProcesses().empty());
 }
 
 }  // namespace

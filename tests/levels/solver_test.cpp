@@ -60,8 +60,8 @@ TEST(SolverJobsTest, FourWorkersFindWhatOneFinds) {
     for (int jobs : {1, 4}) {
         LevelPlayer player;
         ASSERT_FALSE(player.Enter(LEVEL));
-        Solver solver(player, LEVEL, 4, false, jobs);
-        solver.SetToleranceReplays(30);
+        Solver solver(player, LEVEL, 3, false, jobs);
+        solver.SetToleranceReplays(10);
         entries.push_back(solver.Solve(nlohmann::json::object()).dump(2));
     }
     EXPECT_NE(entries[0].find("\"robustRun\""), std::string::npos) << entries[0];

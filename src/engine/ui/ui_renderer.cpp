@@ -70,7 +70,7 @@ std::vector<ColoredRun> UiRenderer::LabelRuns(const engine::Text& label) const {
     return runs;
 }
 
-UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* renderer, const TextStyle& style) {
+UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* renderer, TextStyle& style) {
     auto it = std::find_if(labels.begin(), labels.end(), [&](const CachedLabel& c) { return c.label.Get() == &label; });
     if (it == labels.end()) {
         labels.push_back({&label, 0, 0, 0, 0, 0, {}, nullptr, 0, 0, false});
@@ -85,6 +85,8 @@ UiRenderer::CachedLabel* UiRenderer::Label(engine::Text& label, SDL_Renderer* re
         return &c;
     }
     if (c.texture != nullptr) SDL_DestroyTexture(c.texture);
+    // Found only now: a kept label costs no path lookup and no string a frame.
+    style.fontFile = world->ResolveAsset(label.FontPath());
     c = {&label, label.Version(), style.size, style.wrapWidth, style.boxWidth, style.boxHeight, color, nullptr, 0, 0,
          true};
     TextFit fit;
@@ -195,7 +197,8 @@ void UiRenderer::Draw(World& world, SDL_Renderer* renderer) {
         SDL_FRect dst = ToSdl(r, height);
 
         if (auto* label = dynamic_cast<engine::Text*>(g)) {
-            CachedLabel* c = Label(*label, renderer, LabelStyle(*label, item, world.ResolveAsset(label->FontPath())));
+            TextStyle style = LabelStyle(*label, item, "");
+            CachedLabel* c = Label(*label, renderer, style);
             if (c != nullptr && c->texture != nullptr) {
                 float x = r.x;
                 float y = r.y + r.height - c->height;  // top

@@ -59,7 +59,9 @@ private:
         int height = 0;
         bool made = false;  // rendered for these values, with or without a texture
     };
-    CachedLabel* Label(engine::Text& label, SDL_Renderer* renderer, const TextStyle& style);
+    /// The label's texture for `style`, made again when the label or the style
+    /// changed; fills in the style's font file then.
+    CachedLabel* Label(engine::Text& label, SDL_Renderer* renderer, TextStyle& style);
     std::vector<ColoredRun> LabelRuns(const engine::Text& label) const;
     void DropLabels();
     void DrawSliced(const Image& image, Color tint, Rect r, float scale, SDL_Renderer* renderer, int screenHeight);
