@@ -18,9 +18,9 @@ namespace {
 const nlohmann::json FIRST_SCENE = nlohmann::json::parse(R"({"objects": [
   {"name": "App", "components": [{"type": "ShellTestApp", "hasBackgroundMusic": true}]},
   {"name": "AudioManager", "components": [{"type": "CorsavoAudioManager", "numCommonAudioChannels": 8,
-    "clipBoatFlip": {"asset": "sounds/boat_flip.wav"}, "clipWin": {"asset": "sounds/win.wav"},
-    "clipDeath": {"asset": "sounds/death.wav"}, "clipGameOver": {"asset": "sounds/game_over.wav"},
-    "clipShot": {"asset": "sounds/shot.wav"}, "backgroundIntroWaves": {"asset": "sounds/intro_waves.wav"}}]}
+    "clipBoatFlip": {"asset": "sounds/boat_flip.ogg"}, "clipWin": {"asset": "sounds/win.ogg"},
+    "clipDeath": {"asset": "sounds/death.ogg"}, "clipGameOver": {"asset": "sounds/game_over.ogg"},
+    "clipShot": {"asset": "sounds/shot.ogg"}, "backgroundIntroWaves": {"asset": "sounds/intro_waves.ogg"}}]}
 ]})");
 
 template <class Play>

@@ -164,7 +164,7 @@ TEST_P(LevelSolutionTest, FewestTapsRunClearsWithThreeStars) {
 // allows: their layouts wait for a retune. Each is reported as skipped with
 // its figure, and drops off this list once the solver finds it meets the target.
 bool AwaitsRetune(const std::string& scene) {
-    static const std::vector<std::string> levels{"Level015", "Level018", "Level019", "Level020"};
+    static const std::vector<std::string> levels{"Level015"};
     return std::find(levels.begin(), levels.end(), scene) != levels.end();
 }
 
