@@ -43,7 +43,7 @@ constexpr const char* USAGE =
     "  --out DIR         where the pictures go, as LevelNNN.png (default docs/levels/)\n"
     "  --table FILE      write the levels' table as Markdown to FILE\n"
     "  --width PIXELS    picture width, 200 to 8000\n"
-    "  --level LevelNNN  draw only this level; may be given many times\n"
+    "  --level LevelNNN  draw only this level's picture (the table keeps every level); may be given many times\n"
     "  --no-pictures     write only the table\n"
     "  -h, --help        print this and exit\n";
 
@@ -120,10 +120,17 @@ int main(int argc, char** argv) {
         if (std::regex_match(name, LEVEL)) levels.push_back(name.substr(0, name.size() - 5));
     }
     std::sort(levels.begin(), levels.end());
-    if (!only.empty()) {
-        std::erase_if(levels,
-                      [&](const std::string& l) { return std::find(only.begin(), only.end(), l) == only.end(); });
+    for (const std::string& level : only) {
+        if (std::find(levels.begin(), levels.end(), level) == levels.end()) {
+            std::fprintf(stderr, "draw_levels: no level %s in %s\n", level.c_str(), scenes.c_str());
+            return 1;
+        }
     }
+    // --level picks the pictures to draw; the table always holds every level.
+    auto wanted = [&](const std::string& l) {
+        return only.empty() || std::find(only.begin(), only.end(), l) != only.end();
+    };
+    if (tablePath.empty()) std::erase_if(levels, [&](const std::string& l) { return !wanted(l); });
     if (levels.empty()) {
         std::fprintf(stderr, "draw_levels: no level to draw in %s\n", scenes.c_str());
         return 1;
@@ -145,7 +152,7 @@ int main(int argc, char** argv) {
         if (solution == nullptr)
             std::fprintf(stderr, "%s: not in the solutions file; drawn without a route\n", scene.c_str());
         std::string png = outDir + "/" + scene + ".png";
-        if (pictures) {
+        if (pictures && wanted(scene)) {
             if (auto error = LevelPicture(player).Draw(scene, solution, png, width)) {
                 std::fprintf(stderr, "%s\n", error->c_str());
                 ++failures;

@@ -19,5 +19,10 @@ if ! diff -u "$root/docs/levels.md" "$work/levels.md" >"$work/diff"; then
     cat "$work/diff"
 fi
 
+# Redrawing one level's picture keeps every level's row in the table.
+"$draw_levels" --no-pictures --level Level004 --solutions "$root/tests/data/level_solutions.json" --out "$work/levels" \
+    --table "$work/one.md" >"$work/out" 2>"$work/err" || { fail "draw_levels --level failed"; cat "$work/err"; }
+cmp -s "$work/levels.md" "$work/one.md" || fail "draw_levels --level Level004 wrote a table without the other levels"
+
 [ "$failures" -eq 0 ] && echo "docs/levels.md matches the solutions"
 exit $((failures > 0))
