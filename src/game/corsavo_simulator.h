@@ -43,7 +43,7 @@ public:
     static inline const LevelPlan MOMENT_PLAN = {
         7, {{9.3, Moment::Action::Tap}, {9.6, Moment::Action::Tap}, {10.5, Moment::Action::Screenshot}}};
     static inline const LevelPlan FAILURE_PLAN = {
-        16, {{2.5, Moment::Action::Tap}, {2.7, Moment::Action::Tap}, {3.2, Moment::Action::Screenshot}}};
+        16, {{2.6, Moment::Action::Tap}, {3.0, Moment::Action::Tap}, {3.5, Moment::Action::Screenshot}}};
     static constexpr int TUTORIAL_LEVEL = 12;
 
     /// The simulator's reset; a screenshot job also switches sound on.

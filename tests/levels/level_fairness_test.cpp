@@ -160,14 +160,6 @@ TEST_P(LevelSolutionTest, FewestTapsRunClearsWithThreeStars) {
     EXPECT_EQ(run.tapsDone, entry["fewestTaps3Stars"].get<int>());
 }
 
-// Levels whose waterway still asks for more precision than their target
-// allows: their layouts wait for a retune. Each is reported as skipped with
-// its figure, and drops off this list once the solver finds it meets the target.
-bool AwaitsRetune(const std::string& scene) {
-    static const std::vector<std::string> levels{"Level013", "Level015", "Level016"};
-    return std::find(levels.begin(), levels.end(), scene) != levels.end();
-}
-
 TEST_P(LevelSolutionTest, RobustRunClearsAndMeetsItsTarget) {
     ASSERT_TRUE(entry.contains("robustRun")) << scene << " has no robust run";
     const nlohmann::json& robust = entry["robustRun"];
@@ -178,17 +170,11 @@ TEST_P(LevelSolutionTest, RobustRunClearsAndMeetsItsTarget) {
     // The figure itself takes hundreds of replays; the solver measures it.
     double tolerance = robust["tolerance"].get<double>();
     bool met = tolerance + 1e-9 >= LevelsTable::RobustTarget(GetParam());
-    if (AwaitsRetune(scene)) {
-        EXPECT_FALSE(met) << scene << " now meets its target: take it off the list of levels awaiting a retune";
-        GTEST_SKIP() << scene << " awaits a retune: " << tolerance * 100 << " % of replays with taps off clear, target "
-                     << LevelsTable::RobustTarget(GetParam()) * 100 << " %";
-    }
     EXPECT_TRUE(met) << scene << ": taps a tenth of a second off clear too rarely (" << tolerance * 100 << " %)";
 }
 
 TEST_P(LevelSolutionTest, EveryTapOfTheRobustRunMayBeATenthEarlyOrLateInTheFirstLevels) {
     if (GetParam() > 11) GTEST_SKIP() << "the later levels ask for more precision";
-    if (AwaitsRetune(scene)) GTEST_SKIP() << scene << " awaits a retune";
     std::vector<double> taps = Taps(entry["robustRun"]["taps"]);
     for (size_t i = 0; i < taps.size(); ++i) {
         for (double off : {-0.1, 0.1}) {

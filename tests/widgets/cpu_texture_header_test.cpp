@@ -1,5 +1,8 @@
 // Picture headers are read and checked before any pixel is decoded.
+#include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +108,25 @@ TEST(CpuTextureTest, ABodyOfAnotherFormatIsNotDecodedAsThatFormat) {
     std::unique_ptr<engine::CpuTexture> texture = engine::CpuTexture::Decode(bytes, error);
     EXPECT_EQ(texture, nullptr) << "decoded as " << texture->Width() << " x " << texture->Height();
     EXPECT_NE(error.find("cannot decode"), std::string::npos) << error;
+}
+
+// A chunk that declares more bytes than the file holds is refused before
+// libpng reads its way through the declared length.
+TEST(CpuTextureTest, AChunkLongerThanTheFileIsRefusedAndAWholeFileDecodes) {
+    const std::string path = testing::TempDir() + "/cpu_texture_chunk.png";
+    std::string error;
+    ASSERT_TRUE(engine::CpuTexture::Create(3, 2)->SavePng(path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::unique_ptr<engine::CpuTexture> decoded = engine::CpuTexture::Decode(whole, error);
+    ASSERT_NE(decoded, nullptr) << error;
+    EXPECT_EQ(decoded->Width(), 3);
+
+    std::vector<uint8_t> bytes = whole;
+    const size_t afterHeader = 8 + 12 + 13;  // the signature and the IHDR chunk
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(afterHeader), {0x1A, 0, 0, 0, 't', 'E', 'X', 't'});
+    EXPECT_EQ(engine::CpuTexture::Decode(bytes, error), nullptr);
+    EXPECT_NE(error.find("chunk runs past the end"), std::string::npos) << error;
 }
 
 }  // namespace

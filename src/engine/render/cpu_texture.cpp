@@ -65,6 +65,21 @@ bool ReadJpegSize(std::span<const uint8_t> b, int64_t& width, int64_t& height) {
     return false;
 }
 
+// Whether every chunk of a PNG ends inside the file. libpng reads a chunk's
+// declared length through to its checksum even when the file is shorter, so
+// a 70-byte file that declares a chunk of 400 MB takes seconds to refuse.
+bool PngChunksFit(std::span<const uint8_t> b) {
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const uint64_t length = Be32(b, at);
+        if (length > b.size() - at - 12) return false;
+        const bool end = std::memcmp(b.data() + at + 4, "IEND", 4) == 0;
+        at += 12 + length;
+        if (end) return true;
+    }
+    return at == b.size();
+}
+
 }  // namespace
 
 std::unique_ptr<CpuTexture> CpuTexture::Create(int width, int height) {
@@ -103,6 +118,10 @@ bool CpuTexture::ReadHeader(std::span<const uint8_t> bytes, Header& header, std:
 std::unique_ptr<CpuTexture> CpuTexture::Decode(std::span<const uint8_t> bytes, std::string& error) {
     Header header;
     if (!ReadHeader(bytes, header, error)) return nullptr;
+    if (header.format == Header::Format::Png && !PngChunksFit(bytes)) {
+        error = "cannot decode the picture: a PNG chunk runs past the end of the file";
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Decoded as the format whose header was checked. SDL_image's own guess
     // (which a type name only hints at) would take a JPEG that holds "<svg"
