@@ -175,31 +175,22 @@ engine::Routine CorsavoSimulator::DoScreenshotsSimulation() {
 
     // The start screen, by way of the settings screen.
     NextStep();
-    auto* start = dynamic_cast<InterfaceStart*>(SceneInterface());
-    if (start == nullptr) {
-        FailSimulation("the screen is not the start screen");
-        co_return;
-    }
+    auto* start = ScreenAs<InterfaceStart>("the start screen");
+    if (start == nullptr) co_return;
     start->OnSettings();
     co_await WaitForNextScene();
     if (HasFailed()) co_return;
 
     NextStep();
-    auto* settings = dynamic_cast<InterfaceSettings*>(SceneInterface());
-    if (settings == nullptr) {
-        FailSimulation("the screen is not the settings screen");
-        co_return;
-    }
+    auto* settings = ScreenAs<InterfaceSettings>("the settings screen");
+    if (settings == nullptr) co_return;
     settings->ClickBack();
     co_await WaitForNextScene();
     if (HasFailed()) co_return;
 
     NextStep();
-    start = dynamic_cast<InterfaceStart*>(SceneInterface());
-    if (start == nullptr) {
-        FailSimulation("the screen is not the start screen");
-        co_return;
-    }
+    start = ScreenAs<InterfaceStart>("the start screen");
+    if (start == nullptr) co_return;
     start->SelectLevel(0);
     co_await TakeScreenshot();
     if (HasFailed()) co_return;

@@ -52,6 +52,13 @@ public:
     engine::Routine DoScreenshotsSimulation() override;
 
 private:
+    /// The screen now shown as a `Screen`, or nullptr after failing the job with `what` it should have been.
+    template <typename Screen>
+    Screen* ScreenAs(const std::string& what) {
+        auto* screen = dynamic_cast<Screen*>(SceneInterface());
+        if (screen == nullptr) FailSimulation("the screen is not " + what);
+        return screen;
+    }
     engine::Routine WaitSeconds(float seconds);
     /// From the next frame on, until the level plays; then one frame more.
     /// `levelController` is the member, which outlives the wait.
