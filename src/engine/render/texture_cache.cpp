@@ -47,10 +47,40 @@ std::optional<Vec2> SvgSize(const std::string& file) {
     return ParseSvgSize(head);
 }
 
+/// The pixel format a software renderer draws into, 0 for any other renderer.
+Uint32 SoftwareDrawFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return 0;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0 || info.num_texture_formats == 0) return 0;
+    return info.texture_formats[0];
+}
+
+/// The surface in `format` when it holds 32-bit pixels with alpha in another
+/// order of channels (the rasteriser's RGBA, say); otherwise the surface itself.
+/// A software renderer converts a texture's pixels on every draw unless they
+/// are in the format it draws into; converted once here, an opaque picture
+/// drawn at its size is a plain copy. Frees `surface` when it returns another.
+SDL_Surface* InFormat(SDL_Surface* surface, Uint32 format) {
+    if (format == 0 || surface->format->format == format || surface->format->BytesPerPixel != 4 ||
+        surface->format->Amask == 0 || !SDL_ISPIXELFORMAT_ALPHA(format) || SDL_BITSPERPIXEL(format) != 32) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (converted == nullptr) return surface;  // drawn as it is, converted at each draw
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve)
-    : renderer(renderer), resolve(std::move(resolve)) {}
+    : renderer(renderer), drawFormat(SoftwareDrawFormat(renderer)), resolve(std::move(resolve)) {}
+
+void TextureCache::SetRenderer(SDL_Renderer* value) {
+    Clear();
+    renderer = value;
+    drawFormat = SoftwareDrawFormat(value);
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
@@ -202,10 +232,12 @@ SDL_Texture* TextureCache::Get(const std::string& assetPath, int pixelWidth, int
 
     SDL_Texture* texture = nullptr;
     if (SDL_Surface* surface = Load(resolve(assetPath), w, h)) {
+        bool coversAll = FullyOpaque(surface);
+        if (coversAll) surface = InFormat(surface, drawFormat);
         texture = SDL_CreateTextureFromSurface(renderer, surface);
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            if (FullyOpaque(surface)) opaque.insert(texture);
+            if (coversAll) opaque.insert(texture);
         }
         SDL_FreeSurface(surface);
     }

@@ -4,6 +4,7 @@
 // JPEG load as they are. Owned by the render system; main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,10 +50,7 @@ public:
     /// Drops every texture, for example after the renderer was recreated.
     void Clear();
     /// Drops every texture and makes new ones with `value` from now on.
-    void SetRenderer(SDL_Renderer* value) {
-        Clear();
-        renderer = value;
-    }
+    void SetRenderer(SDL_Renderer* value);
     size_t Size() const { return textures.size(); }
     /// Where rasterised SVG art is kept between runs; "" (the default) keeps
     /// none. Changes only what is drawn from now on.
@@ -68,6 +66,7 @@ private:
     void ReportOnce(const std::string& assetPath, const std::string& why);
 
     SDL_Renderer* renderer;
+    uint32_t drawFormat;  // what a software renderer draws into; 0 for any other renderer
     std::function<std::string(const std::string&)> resolve;
     std::map<std::string, Vec2> natural;
     /// Orders (path, width, height) keys by a view of the path, so a lookup by
