@@ -24,6 +24,9 @@ constexpr int MAX_TEXTURE_SIZE = 4096;
 // gigabytes; a larger one is drawn as if it declared this.
 constexpr float MAX_SVG_SIZE = 2048;
 constexpr double SIZE_STEP = 1.125;
+// Copies at drawn sizes kept at most; past it they are all made again as
+// drawn, so a camera that keeps zooming does not pile them up.
+constexpr size_t MAX_DRAWN_SIZES = 64;
 
 bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
 
@@ -84,7 +87,15 @@ void TextureCache::SetRenderer(SDL_Renderer* value) {
 
 TextureCache::~TextureCache() { Clear(); }
 
+void TextureCache::DropDrawnSizes() {
+    for (auto& [key, texture] : drawnSizes) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    drawnSizes.clear();
+}
+
 void TextureCache::Clear() {
+    DropDrawnSizes();
     for (auto& [key, texture] : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
@@ -141,6 +152,52 @@ SDL_Texture* TextureCache::GetRuntime(const std::shared_ptr<const CpuTexture>& p
     slot.picture = picture;
     slot.version = picture->Version();
     return slot.texture;
+}
+
+SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, int width, int height) {
+    if (drawFormat == 0 || texture == nullptr || width <= 0 || height <= 0 || !IsOpaque(texture)) return texture;
+    Uint32 format = 0;
+    int w = 0;
+    int h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || format != drawFormat ||
+        (w == width && h == height)) {
+        return texture;
+    }
+    const auto key = std::make_tuple(static_cast<const SDL_Texture*>(texture), width, height);
+    if (auto it = drawnSizes.find(key); it != drawnSizes.end()) return it->second != nullptr ? it->second : texture;
+    if (drawnSizes.size() >= MAX_DRAWN_SIZES) DropDrawnSizes();
+
+    SDL_Texture* scaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (scaled != nullptr) {
+        // Drawn as a covering tile is: unblended, untinted, nearest pixel.
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(texture, &blend);
+        SDL_GetTextureScaleMode(texture, &scale);
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        bool made =
+            SDL_SetRenderTarget(renderer, scaled) == 0 && SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureScaleMode(texture, scale);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        if (made) {
+            opaque.insert(scaled);
+        } else {
+            SDL_DestroyTexture(scaled);
+            scaled = nullptr;
+        }
+    }
+    drawnSizes[key] = scaled;
+    return scaled != nullptr ? scaled : texture;
 }
 
 int TextureCache::RoundedSize(int pixels) {

@@ -47,6 +47,12 @@ public:
     /// Whether every pixel of a texture from Get is opaque, so it can be drawn
     /// without blending when it is not faded.
     bool IsOpaque(const SDL_Texture* texture) const { return opaque.count(texture) > 0; }
+    /// An opaque texture from Get scaled once to exactly `width` x `height` by
+    /// the software renderer's own nearest-pixel scaling, so that drawing it at
+    /// that size copies rows instead of picking every pixel again; `texture`
+    /// itself for any other renderer, at its own size, or when no copy can be
+    /// made. Kept while the cache keeps `texture`.
+    SDL_Texture* AtDrawnSize(SDL_Texture* texture, int width, int height);
     /// Drops every texture, for example after the renderer was recreated.
     void Clear();
     /// Drops every texture and makes new ones with `value` from now on.
@@ -85,6 +91,9 @@ private:
     };
     std::map<std::tuple<std::string, int, int>, SDL_Texture*, KeyLess> textures;
     std::unordered_set<const SDL_Texture*> opaque;
+    /// Copies of opaque textures at the sizes they were drawn at (nullptr: none could be made).
+    std::map<std::tuple<const SDL_Texture*, int, int>, SDL_Texture*> drawnSizes;
+    void DropDrawnSizes();
     std::set<std::string> reported;
     struct Uploaded {
         std::weak_ptr<const CpuTexture> picture;
