@@ -328,7 +328,7 @@ TEST_F(RenderTest, AnOpaquePictureScaledOnceToItsDrawnSizeDrawsTheSamePixelsAsSc
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         SDL_RenderCopy(r, t, nullptr, &at);
-        std::vector<Uint32> pixels(200 * 100);
+        std::vector<Uint32> pixels(size_t{200} * 100);
         SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 200 * 4);
         return pixels;
     };
