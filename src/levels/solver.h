@@ -23,6 +23,7 @@
 // by one, so its answer does not depend on the number of workers.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -135,7 +136,7 @@ private:
         size_t first = 0;
         size_t last = 0;
         double step = 0;
-        SpanSide sides[2];
+        std::array<SpanSide, 2> sides;
     };
     SpanSearch SubmitSpan(const Taps& taps, size_t first, size_t last, double step, double reach);
     std::pair<double, double> ReadSpan(SpanSearch& search);
