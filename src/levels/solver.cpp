@@ -10,6 +10,7 @@
 #include <queue>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "game/game_state.h"
 
@@ -357,7 +358,7 @@ Taps Solver::WithoutNeedlessPairs(Taps taps, Tickets ahead) {
         // Every pair from `from` on is tried at once; the first that the clear
         // does not need goes, and the pairs after it are tried again without it.
         std::vector<Taps> tries = PairDrops(taps, from);
-        Tickets tickets = from == 0 && ahead.size() == tries.size() ? std::move(ahead) : SubmitAll(tries, 0);
+        Tickets tickets = ahead.empty() ? SubmitAll(tries, 0) : std::exchange(ahead, {});
         size_t i = from;
         for (; i + 1 < taps.size() && !Cleared(tickets[i - from]); ++i) {}
         DropEach(*pool, tickets);
