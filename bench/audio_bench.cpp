@@ -1,6 +1,8 @@
 // Playing an effect when every channel is busy: the channel search, cutting
 // off the oldest sound and starting the new one. Counts the heap allocations
-// each call makes on the calling thread, which should be none.
+// each call makes on the calling thread, which should be none. And the decode
+// a clip's first play on a device costs: on the spot for an effect, so it is
+// what that frame waits for; on a worker for the music.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -66,5 +68,33 @@ void BM_PlayShotByIdBusyChannelsWithMixer(benchmark::State& state) {
     PlayOnBusyChannels(state, engine::AudioSystem::Backend::Sdl, PlayShot);
 }
 BENCHMARK(BM_PlayShotByIdBusyChannelsWithMixer);
+
+/// Decodes a shipped clip as its first play does; loading it (file and headers) is not counted.
+void DecodeAtFirstPlay(benchmark::State& state, const char* asset) {
+    engine::AudioSystem audio(engine::AudioSystem::Backend::Silent);
+    engine::World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        audio.Clips().ReleaseUnused();
+        std::shared_ptr<engine::AudioClip> clip = audio.Clips().LoadAsset(world, asset);
+        if (clip == nullptr) {
+            state.SkipWithError("the clip did not load");
+            break;
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(clip->Samples()->data());
+    }
+    state.counters["decoded MB"] =
+        static_cast<double>(audio.Clips().LoadAsset(world, asset)->Frames() * engine::AudioClip::CHANNELS * 2) / 1e6;
+}
+
+void BM_DecodeAtFirstPlayShot(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/shot.ogg"); }
+BENCHMARK(BM_DecodeAtFirstPlayShot)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAtFirstPlayDeath(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/death.ogg"); }
+BENCHMARK(BM_DecodeAtFirstPlayDeath)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAtFirstPlayMusic(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/intro_waves.ogg"); }
+BENCHMARK(BM_DecodeAtFirstPlayMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace

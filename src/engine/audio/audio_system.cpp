@@ -105,6 +105,9 @@ private:
 };
 
 constexpr int FIRST_CHANNELS = 16;
+/// The longest clip decoded on the spot at its first play: three seconds
+/// decode in a few milliseconds; longer ones go to a worker.
+constexpr size_t DECODE_ON_THE_SPOT_FRAMES = size_t{3} * AudioClip::RATE;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;  // about 23 ms: short enough for effects
 std::atomic<bool> mixerInUse = false;       // set and cleared by whoever opens the mixer
 
@@ -389,8 +392,15 @@ void AudioSystem::Restart(Voice& voice, double now, double offset) {
         voice.waiting = true;
         return;
     }
-    // With the device open, a clip not decoded yet is decoded now (short
-    // effects take well under a millisecond) or waited for if a worker has it.
+    // A clip is decoded at its first play on a device that plays, and only
+    // then: a short one on the spot (an effect takes about a millisecond), a
+    // long one on a worker, which the sound waits for with its time running.
+    if (out->NeedsSamples() && !voice.clip->IsDecoded() &&
+        (voice.clip->DecodingInBackground() || voice.clip->Frames() > DECODE_ON_THE_SPOT_FRAMES)) {
+        voice.clip->DecodeInBackground();
+        voice.waiting = true;
+        return;
+    }
     out->Start(voice, offset, voice.outputLoops);
 }
 
@@ -399,8 +409,8 @@ void AudioSystem::StartWaiting(double now) {
     if (out == nullptr) return;
     for (auto& voice : voices) {
         if (!voice->waiting) continue;
-        // Only what is decoded starts here, so no frame waits for a long piece of music.
-        if (out->NeedsSamples() && !voice->clip->IsDecoded()) continue;
+        // A clip still decoding on a worker goes on waiting, so no frame waits for a long piece of music.
+        if (out->NeedsSamples() && !voice->clip->IsDecoded() && voice->clip->DecodingInBackground()) continue;
         Restart(*voice, now, Position(*voice, now));
     }
 }
@@ -520,14 +530,7 @@ void AudioSystem::PollInput(World& world) {
     // follow: a driver that fails slowly (ALSA without a sound card) holds up nothing.
     if (++framesSeen == 2) StartOpening();
     // Take the device as soon as it is open, so its warning comes when it happens.
-    Output* out = Ready();
-    if (out != nullptr && out->NeedsSamples() && !decodingAhead) {
-        // A device that plays: every clip is decoded on a worker from now on,
-        // so a first play seldom has to wait for its samples.
-        decodingAhead = true;
-        clips.SetDecodeAhead(true);
-        clips.DecodeAllInBackground();
-    }
+    Ready();
     Sweep(world);
     const double now = world.Time().RealTimeSinceStart();
     StartWaiting(now);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -686,6 +687,88 @@ TEST(AudioSdlTest, TheDeviceOpensAfterTheFirstFrameAndASoundStartedBeforeJoinsIt
     EXPECT_TRUE(source.IsPlaying());
     source.Stop();
     EXPECT_EQ(Mix_Playing(-1), 0);
+    world.RemoveSystem(audio);
+}
+
+TEST(AudioSdlTest, AClipIsDecodedAtItsFirstPlayOnceAndABrokenOneIsReportedThenAndPlaysSilent) {
+    const std::string sounds = std::string(CORSAVO_GENERATED_ASSET_DIR) + "/sounds/";
+    AudioDriverScope driver("dummy");
+    AudioSystem audio(AudioSystem::Backend::Sdl);
+    ASSERT_STREQ(audio.BackendName(), "sdl");  // the device is open from the start
+    World world;
+    world.AddSystem(audio);
+    auto source = [&](const char* name, const std::string& file) -> AudioSource& {
+        auto& s = world.CreateObject(name).AddComponent<AudioSource>();
+        s.SetPlayOnAwake(false);
+        s.SetClip(audio.Clips().LoadFile(file));
+        return s;
+    };
+    AudioSource& gun = source("Gun", sounds + "shot.ogg");
+    AudioSource& win = source("Win", sounds + "win.ogg");
+    AudioSource& music = source("Music", sounds + "intro_waves.ogg");
+    // A file whose headers read but whose audio does not decode: libvorbisfile
+    // skips what it cannot read, so the failure is the decoder's own.
+    int decodes = 0;
+    AudioSource& bad = source("Bad", sounds + "death.ogg");
+    bad.SetClip(std::make_shared<AudioClip>("sounds/bad.ogg", AudioClip::RATE / 2,
+                                            [&decodes](engine::PcmSamples&, std::string& error) {
+                                                ++decodes;
+                                                error = "broken Ogg Vorbis audio: a broken link in the stream";
+                                                return false;
+                                            }));
+    for (AudioSource* s : {&gun, &win, &music, &bad}) ASSERT_NE(s->Clip(), nullptr);
+    for (int i = 0; i < 5; ++i) world.Step(FRAME);
+    for (AudioSource* s : {&gun, &win, &music, &bad}) {
+        EXPECT_FALSE(s->Clip()->IsDecoded()) << s->Clip()->Name() << ": decoded before it was played";
+    }
+    EXPECT_EQ(decodes, 0);
+
+    // A short effect is decoded on the spot and heard in the same frame; the
+    // others stay as they were.
+    gun.Play();
+    EXPECT_TRUE(gun.Clip()->IsDecoded());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_FALSE(win.Clip()->IsDecoded());
+    EXPECT_FALSE(music.Clip()->IsDecoded());
+    const engine::PcmSamples* first = gun.Clip()->Samples().get();
+    world.Step(FRAME);
+    gun.Play();
+    EXPECT_EQ(gun.Clip()->Samples().get(), first) << "decoded once, not at every play";
+
+    // A long piece goes to a worker: the frame does not wait for it, its time
+    // runs meanwhile, and the mixer gets it once it is there.
+    gun.Stop();
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    music.SetLoop(true);
+    music.Play();
+    EXPECT_FALSE(music.Clip()->IsDecoded());
+    EXPECT_TRUE(music.Clip()->DecodingInBackground());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    for (int i = 0; i < 500 && Mix_Playing(-1) == 0; ++i) {
+        world.Step(FRAME);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(music.Clip()->IsDecoded());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the music reached the mixer";
+    EXPECT_FALSE(win.Clip()->IsDecoded());
+
+    // A clip that does not decode says so when first played, with its name
+    // and the reason, and plays as silence of its length.
+    LogCapture log;
+    bad.Play();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, Log::Level::Error);
+    EXPECT_THAT(log.Entries()[0].message, testing::HasSubstr("sounds/bad.ogg"));
+    EXPECT_THAT(log.Entries()[0].message, testing::HasSubstr("broken Ogg Vorbis audio"));
+    EXPECT_TRUE(bad.IsPlaying());
+    const auto& silence = *bad.Clip()->Samples();
+    EXPECT_EQ(silence.size(), bad.Clip()->Frames() * AudioClip::CHANNELS);
+    EXPECT_TRUE(std::all_of(silence.begin(), silence.end(), [](int16_t v) { return v == 0; }));
+    bad.Play();
+    world.Step(FRAME);
+    EXPECT_EQ(log.Entries().size(), 1u) << "reported once";
+    EXPECT_EQ(decodes, 1);
     world.RemoveSystem(audio);
 }
 
