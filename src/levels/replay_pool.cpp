@@ -199,7 +199,7 @@ void ReplayPool::Dispatch(const Ticket* first) {
     }
 }
 
-void ReplayPool::Collect() {
+void ReplayPool::Collect(bool wait) {
     std::vector<pollfd> fds;
     std::vector<Worker*> polled;
     for (Worker& worker : pool) {
@@ -208,7 +208,7 @@ void ReplayPool::Collect() {
         polled.push_back(&worker);
     }
     if (fds.empty()) return;
-    while (poll(fds.data(), fds.size(), -1) < 0) {
+    while (poll(fds.data(), fds.size(), wait ? -1 : 0) < 0) {
         if (errno != EINTR) {
             for (Worker* worker : polled) LoseWorker(*worker);
             return;
@@ -275,6 +275,30 @@ LevelRun ReplayPool::Take(Ticket ticket, double maxSeconds) {
     }
     Drop(ticket);
     return run;
+}
+
+bool ReplayPool::Ready(Ticket ticket) {
+    auto found = requests.find(ticket);
+    if (found == requests.end() || !Parallel()) return false;
+    if (!found->second.done) {
+        Collect(false);
+        Dispatch(nullptr);
+    }
+    return found->second.done;
+}
+
+bool ReplayPool::WaitAny(const std::vector<Ticket>& wanted) {
+    if (!Parallel()) return false;
+    for (auto ticket = wanted.rbegin(); ticket != wanted.rend(); ++ticket) {
+        auto queued = std::find(waiting.begin(), waiting.end(), *ticket);
+        if (queued == waiting.end()) continue;
+        waiting.erase(queued);
+        waiting.push_front(*ticket);
+    }
+    Dispatch(nullptr);
+    Collect();
+    Dispatch(nullptr);
+    return true;
 }
 
 void ReplayPool::Drop(Ticket ticket) {

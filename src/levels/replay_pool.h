@@ -40,6 +40,14 @@ public:
     /// submitted limit); it is played again, here, when a run played with a
     /// higher limit could differ. The ticket is then done.
     LevelRun Take(Ticket ticket, double maxSeconds);
+    /// Whether the run of `ticket` has come back from a worker, so that Take
+    /// would not wait for it; the answers already in are read without waiting.
+    /// Always false alone, where runs are played only when taken.
+    bool Ready(Ticket ticket);
+    /// Moves the runs of `wanted` that wait for a worker to the front of the
+    /// queue, in that order, and waits until some worker answers. Alone, it
+    /// answers false at once: there the runs are played only when taken.
+    bool WaitAny(const std::vector<Ticket>& wanted);
     /// Forgets a run that will not be taken; one already started is left to finish.
     void Drop(Ticket ticket);
     /// Drops every run submitted and not taken.
@@ -74,8 +82,8 @@ private:
     bool Parallel() const;
     // Hands waiting runs to free workers, `first` before the others.
     void Dispatch(const Ticket* first);
-    // Waits for at least one busy worker to answer.
-    void Collect();
+    // Reads the answers of busy workers; waits for at least one unless `wait` is false.
+    void Collect(bool wait = true);
     void LoseWorker(Worker& worker);
     LevelRun PlayHere(const std::vector<double>& taps, double maxSeconds);
 

@@ -82,16 +82,20 @@ nlohmann::json Solver::Solve(const nlohmann::json& known) {
         entry["fewestTaps3Stars"] = fewest->taps.size();
         entry["fewestTapsRun"] = Rounded(fewest->taps);
     }
-    auto [tried, cleared] = TapShifts(best->taps);
-    entry["tapShifts"] = {{"tried", tried}, {"cleared3Stars", cleared}};
-    entry["tolerance"] = {{"taps", Tolerance(best->taps, toleranceReplays)}};
-    if (fewest) entry["tolerance"]["fewestTapsRun"] = Tolerance(fewest->taps, toleranceReplays);
+    // The figures of the fastest and fewest-taps runs are played while the
+    // robust search grows its seeds.
+    auto figures = [&] {
+        auto [tried, cleared] = TapShifts(best->taps);
+        entry["tapShifts"] = {{"tried", tried}, {"cleared3Stars", cleared}};
+        entry["tolerance"] = {{"taps", Tolerance(best->taps, toleranceReplays)}};
+        if (fewest) entry["tolerance"]["fewestTapsRun"] = Tolerance(fewest->taps, toleranceReplays);
+    };
 
     std::vector<Taps> seeds{best->taps};
     if (fewest) seeds.push_back(fewest->taps);
     if (!knownRobust.empty()) seeds.push_back(knownRobust);
     for (const Candidate& c : fewTaps) seeds.push_back(c.taps);
-    if (auto robust = FindRobust(seeds, toleranceReplays, std::min(40, toleranceReplays))) {
+    if (auto robust = FindRobust(seeds, toleranceReplays, std::min(40, toleranceReplays), figures)) {
         entry["robustRun"] = {{"taps", Rounded(robust->taps)},
                               {"milliseconds", robust->run.milliseconds},
                               {"stars", robust->run.stars},
@@ -128,8 +132,13 @@ bool Solver::Clears(const Taps& taps) { return Cleared(pool->Submit(taps, Second
 
 double Solver::Tolerance(const Taps& taps, int replays) {
     if (replays <= 0) return 0;
+    return Share(ClearedOf(SubmitTolerance(taps, replays)), replays);
+}
+
+Solver::Tickets Solver::SubmitTolerance(const Taps& taps, int replays, int from) {
     // Offsets made from the generator's raw numbers: the standard distributions
     // may differ between libraries, and the figure must repeat everywhere.
+    // The first replays of a longer figure are those of a shorter one.
     std::mt19937 random(TOLERANCE_SEED);
     std::vector<Taps> replayed;
     for (int r = 0; r < replays; ++r) {
@@ -138,105 +147,192 @@ double Solver::Tolerance(const Taps& taps, int replays) {
             double unit = random() / 4294967296.0;  // [0, 1)
             t = std::max(0.0, Snap(t + (2 * unit - 1) * TOLERANCE_SPREAD, 0.001));
         }
+        if (r < from) continue;
         std::sort(moved.begin(), moved.end());
         replayed.push_back(std::move(moved));
     }
-    int cleared = 0;
-    for (ReplayPool::Ticket ticket : SubmitAll(replayed, 0)) cleared += Cleared(ticket) ? 1 : 0;
-    return std::round(1000.0 * cleared / replays) / 1000;
+    return SubmitAll(replayed, 0);
 }
 
-std::pair<double, double> Solver::Span(const Taps& taps, size_t first, size_t last, double step, double reach) {
-    auto fits = [&](const Taps& moved) {
-        if (moved[first] < 0) return false;
-        if (first > 0 && moved[first] < moved[first - 1] + SPAN_SPACING) return false;
-        if (last + 1 < moved.size() && moved[last] > moved[last + 1] - SPAN_SPACING) return false;
-        return true;
-    };
-    auto shifted = [&](double by) {
-        Taps moved = taps;
-        for (size_t i = first; i <= last; ++i) moved[i] = Snap(moved[i] + by, 0.001);
-        return moved;
-    };
-    // Both sides' steps outward are played at once; each side reads its own
-    // in order, up to the first that does not fit or does not clear.
-    struct Side {
-        double sign;
-        std::vector<double> steps;  // the ones that fit
-        Tickets tickets;
-        bool unfit = false;  // the step after the last one does not fit
-        double good = 0;     // the furthest step that clears
-        Tickets refining;
-    };
-    Side sides[2] = {{-1, {}, {}, false, 0, {}}, {1, {}, {}, false, 0, {}}};
-    for (Side& side : sides) {
+int Solver::ClearedOf(const Tickets& tickets) {
+    int cleared = 0;
+    for (ReplayPool::Ticket ticket : tickets) cleared += Cleared(ticket) ? 1 : 0;
+    return cleared;
+}
+
+namespace {
+
+// Whether `moved` keeps the taps `first`..`last` in their place among the others.
+bool Fits(const Taps& moved, size_t first, size_t last) {
+    if (moved[first] < 0) return false;
+    if (first > 0 && moved[first] < moved[first - 1] + SPAN_SPACING) return false;
+    if (last + 1 < moved.size() && moved[last] > moved[last + 1] - SPAN_SPACING) return false;
+    return true;
+}
+
+Taps Shifted(const Taps& taps, size_t first, size_t last, double by) {
+    Taps moved = taps;
+    for (size_t i = first; i <= last; ++i) moved[i] = Snap(moved[i] + by, 0.001);
+    return moved;
+}
+
+// A quarter of a step's precision where a span ended.
+std::vector<double> SpanParts(double step) {
+    std::vector<double> parts;
+    for (double part = step / 2; part > step / 5; part /= 2) parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
+// Both sides' steps outward are submitted at once, side by side, so that the
+// workers play the nearest steps of both first.
+Solver::SpanSearch Solver::SubmitSpan(const Taps& taps, size_t first, size_t last, double step, double reach) {
+    SpanSearch search;
+    search.taps = taps;
+    search.first = first;
+    search.last = last;
+    search.step = step;
+    search.sides[0].sign = -1;
+    search.sides[1].sign = 1;
+    for (SpanSide& side : search.sides) {
         for (double d = step; d <= reach + 1e-9; d += step) {
-            Taps moved = shifted(side.sign * d);
-            if (!fits(moved)) {
+            if (!Fits(Shifted(taps, first, last, side.sign * d), first, last)) {
                 side.unfit = true;
                 break;
             }
             side.steps.push_back(d);
-            side.tickets.push_back(pool->Submit(moved, Seconds(0)));
         }
     }
-    std::vector<double> parts;  // a quarter of a step's precision where the span ended
-    for (double part = step / 2; part > step / 5; part /= 2) parts.push_back(part);
-    for (Side& side : sides) {
-        double good = 0;
-        bool stopped = side.unfit;
-        for (size_t k = 0; k < side.steps.size(); ++k) {
-            if (!Cleared(side.tickets[k])) {
-                stopped = true;
-                DropEach(*pool, side.tickets);
-                break;
+    for (size_t k = 0; k < std::max(search.sides[0].steps.size(), search.sides[1].steps.size()); ++k) {
+        for (SpanSide& side : search.sides) {
+            if (k < side.steps.size()) {
+                side.tickets.push_back(pool->Submit(Shifted(taps, first, last, side.sign * side.steps[k]), Seconds(0)));
             }
-            good = side.steps[k];
         }
-        side.good = good;
-        if (!stopped) continue;
+    }
+    return search;
+}
+
+void Solver::ReadSpanSide(SpanSearch& search, SpanSide& side) {
+    std::vector<double> parts = SpanParts(search.step);
+    if (!side.stopped) {
+        // Each side reads its steps in order, up to the first that does not
+        // fit or does not clear.
+        if (side.read < side.steps.size()) {
+            if (Cleared(side.tickets[side.read])) {
+                side.good = side.steps[side.read++];
+                return;
+            }
+            side.stopped = true;
+            DropEach(*pool, side.tickets);
+        } else {
+            side.stopped = side.unfit;
+            if (!side.stopped) {
+                side.done = true;
+                return;
+            }
+        }
         // Each part is tried from where the ones before it left the end: every
         // end they could leave is played at once, as a tree, in heap order.
         for (size_t depth = 0; depth < parts.size(); ++depth) {
             for (size_t path = 0; path < (size_t{1} << depth); ++path) {
-                double at = good;
+                double at = side.good;
                 for (size_t j = 0; j < depth; ++j) {
                     if (path & (size_t{1} << (depth - 1 - j))) at += parts[j];
                 }
                 at += parts[depth];
-                Taps moved = shifted(side.sign * at);
-                side.refining.push_back(fits(moved) ? pool->Submit(moved, Seconds(0)) : NO_TICKET);
+                Taps moved = Shifted(search.taps, search.first, search.last, side.sign * at);
+                side.refining.push_back(Fits(moved, search.first, search.last) ? pool->Submit(moved, Seconds(0))
+                                                                               : NO_TICKET);
+            }
+        }
+        side.done = parts.empty();
+        return;
+    }
+    // Heap order: the children of n are 2n + 1 (not cleared) and 2n + 2 (cleared).
+    bool clears = side.refining[side.node] != NO_TICKET && Cleared(side.refining[side.node]);
+    if (clears) side.good += parts[side.depth];
+    side.node = 2 * side.node + (clears ? 2 : 1);
+    if (++side.depth == parts.size()) {
+        DropEach(*pool, side.refining);
+        side.done = true;
+    }
+}
+
+// The sides are read as their runs come in, so that a side whose end is
+// known has its refinement played while the other is still stepping out.
+std::pair<double, double> Solver::ReadSpan(SpanSearch& search) {
+    auto next = [](const SpanSide& side) {
+        if (!side.stopped) return side.read < side.steps.size() ? side.tickets[side.read] : NO_TICKET;
+        return side.refining[side.node];
+    };
+    for (;;) {
+        bool progressed = false;
+        Tickets wanted;
+        for (SpanSide& side : search.sides) {
+            while (!side.done && (next(side) == NO_TICKET || pool->Ready(next(side)))) {
+                ReadSpanSide(search, side);
+                progressed = true;
+            }
+            if (!side.done) wanted.push_back(next(side));
+        }
+        if (wanted.empty()) break;
+        if (progressed) continue;
+        if (!pool->WaitAny(wanted)) {
+            // Alone: the runs are played as they are read.
+            for (SpanSide& side : search.sides) {
+                if (!side.done) {
+                    ReadSpanSide(search, side);
+                    break;
+                }
             }
         }
     }
-    for (Side& side : sides) {
-        if (side.refining.empty()) continue;
-        size_t node = 0;  // heap order: the children of n are 2n + 1 (not cleared) and 2n + 2 (cleared)
-        for (double part : parts) {
-            bool clears = side.refining[node] != NO_TICKET && Cleared(side.refining[node]);
-            if (clears) side.good += part;
-            node = 2 * node + (clears ? 2 : 1);
+    return {search.sides[0].sign * search.sides[0].good, search.sides[1].sign * search.sides[1].good};
+}
+
+void Solver::DropSpan(SpanSearch& search) {
+    for (SpanSide& side : search.sides) {
+        DropEach(*pool, side.tickets);
+        for (ReplayPool::Ticket ticket : side.refining) {
+            if (ticket != NO_TICKET) pool->Drop(ticket);
         }
-        DropEach(*pool, side.refining);
     }
-    return {sides[0].sign * sides[0].good, sides[1].sign * sides[1].good};
 }
 
 Taps Solver::Centred(Taps taps) {
     if (taps.empty()) return taps;
-    auto centre = [&](size_t first, size_t last) {
-        auto [lo, hi] = Span(taps, first, last, SPAN_STEP, SPAN_REACH);
-        double by = (lo + hi) / 2;
-        if (std::abs(by) < 1e-9) return;
-        Taps moved = taps;
-        for (size_t i = first; i <= last; ++i) moved[i] = Snap(moved[i] + by, CENTRE_GRID);
-        std::sort(moved.begin(), moved.end());
-        if (Clears(moved)) taps = std::move(moved);
-    };
     for (int pass = 0; pass < CENTRE_PASSES; ++pass) {
         const Taps& before = taps;
-        for (size_t i = 0; i + 1 < taps.size(); i += 2) centre(i, i + 1);
-        for (size_t i = 0; i < taps.size(); ++i) centre(i, i);
+        // Each pair of taps together, then each tap alone.
+        std::vector<std::pair<size_t, size_t>> groups;
+        for (size_t i = 0; i + 1 < taps.size(); i += 2) groups.emplace_back(i, i + 1);
+        for (size_t i = 0; i < taps.size(); ++i) groups.emplace_back(i, i);
+        std::optional<SpanSearch> ahead;  // the next group's span, searched from the taps as they will be
+        for (size_t g = 0; g < groups.size(); ++g) {
+            auto [first, last] = groups[g];
+            SpanSearch search = ahead ? std::move(*ahead) : SubmitSpan(taps, first, last, SPAN_STEP, SPAN_REACH);
+            ahead.reset();
+            auto [lo, hi] = ReadSpan(search);
+            double by = (lo + hi) / 2;
+            if (std::abs(by) < 1e-9) continue;
+            Taps moved = taps;
+            for (size_t i = first; i <= last; ++i) moved[i] = Snap(moved[i] + by, CENTRE_GRID);
+            std::sort(moved.begin(), moved.end());
+            ReplayPool::Ticket ticket = pool->Submit(moved, Seconds(0));
+            // The middle of a span nearly always clears: with workers, the next
+            // group's span is searched from the moved taps meanwhile.
+            if (pool->Workers() > 1 && g + 1 < groups.size()) {
+                ahead = SubmitSpan(moved, groups[g + 1].first, groups[g + 1].second, SPAN_STEP, SPAN_REACH);
+            }
+            if (Cleared(ticket)) {
+                taps = std::move(moved);
+            } else if (ahead) {
+                DropSpan(*ahead);
+                ahead.reset();
+            }
+        }
         if (taps == before) break;  // every tap already sits in its middle
     }
     return taps;
@@ -275,21 +371,16 @@ Solver::Chain Solver::GrowSeed(const Taps& seed, int estimateReplays) {
     chain.cleared = Clears(seed);
     if (chain.cleared) chain.plan = Centred(WithoutNeedlessPairs(seed));
     chain.planRuns = runs - before;
-    if (chain.cleared) chain.tolerance = Tolerance(chain.plan, estimateReplays);
+    if (chain.cleared && estimateReplays > 0) {
+        chain.toleranceCleared = ClearedOf(SubmitTolerance(chain.plan, estimateReplays));
+        chain.tolerance = Share(chain.toleranceCleared, estimateReplays);
+    }
     chain.toleranceRuns = runs - before - chain.planRuns;
     runs = before;
     return chain;
 }
 
 namespace {
-
-nlohmann::json ChainAnswer(bool cleared, const Taps& plan, int planRuns, double tolerance, int toleranceRuns) {
-    return {{"cleared", cleared},
-            {"plan", plan},
-            {"planRuns", planRuns},
-            {"tolerance", tolerance},
-            {"toleranceRuns", toleranceRuns}};
-}
 
 void WriteAll(int fd, const std::string& text) {
     for (size_t at = 0; at < text.size();) {
@@ -309,7 +400,13 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays) {
+std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays,
+                                             const std::function<void()>& meanwhile) {
+    bool waited = false;  // whether `meanwhile` was called
+    auto wait = [&] {
+        if (!waited && meanwhile) meanwhile();
+        waited = true;
+    };
     std::vector<Chain> chains(seeds.size());
     std::vector<bool> grown(seeds.size(), false);
     // At most `jobs` at once, each with its share of them.
@@ -341,14 +438,19 @@ std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int
                 pool = std::make_unique<ReplayPool>(player, level, share);
                 Chain chain = GrowSeed(seeds[i], estimateReplays);
                 pool.reset();
-                WriteAll(fds[1],
-                         ChainAnswer(chain.cleared, chain.plan, chain.planRuns, chain.tolerance, chain.toleranceRuns)
-                             .dump());
+                nlohmann::json answer = {{"cleared", chain.cleared},
+                                         {"plan", chain.plan},
+                                         {"planRuns", chain.planRuns},
+                                         {"tolerance", chain.tolerance},
+                                         {"toleranceCleared", chain.toleranceCleared},
+                                         {"toleranceRuns", chain.toleranceRuns}};
+                WriteAll(fds[1], answer.dump());
                 _exit(0);
             }
             close(fds[1]);
             children.push_back({i, pid, fds[0]});
         }
+        wait();
         for (const Child& child : children) {
             nlohmann::json answer = nlohmann::json::parse(ReadAll(child.fd), nullptr, false);
             int status = 0;
@@ -359,25 +461,29 @@ std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int
             chain.plan = answer.value("plan", Taps{});
             chain.planRuns = answer.value("planRuns", 0);
             chain.tolerance = answer.value("tolerance", 0.0);
+            chain.toleranceCleared = answer.value("toleranceCleared", 0);
             chain.toleranceRuns = answer.value("toleranceRuns", 0);
             grown[child.seed] = true;
         }
     }
+    wait();
     for (size_t i = 0; i < seeds.size(); ++i) {
         if (!grown[i]) chains[i] = GrowSeed(seeds[i], estimateReplays);
     }
     return chains;
 }
 
-std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds, int replays, int estimateReplays) {
+std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds, int replays, int estimateReplays,
+                                                 const std::function<void()>& meanwhile) {
     // Each distinct seed grows on its own, side by side; which of them count
     // is decided after, in the seeds' order, as if they had grown one by one.
     std::vector<Taps> distinct;
     for (const Taps& seed : seeds) {
         if (std::find(distinct.begin(), distinct.end(), seed) == distinct.end()) distinct.push_back(seed);
     }
-    std::vector<Chain> chains = GrowSeeds(distinct, estimateReplays);
+    std::vector<Chain> chains = GrowSeeds(distinct, estimateReplays, meanwhile);
     std::optional<Robust> chosen;
+    int chosenCleared = 0;  // of its estimate's replays
     std::set<Taps> tried;
     for (const Taps& seed : seeds) {
         if (!tried.insert(seed).second) continue;
@@ -398,12 +504,25 @@ std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds,
             std::fprintf(stderr, "%s robust seed %s -> %s: %.3f\n", level.c_str(), Rounded(seed).dump().c_str(),
                          Rounded(plan).dump().c_str(), candidate.tolerance);
         }
-        if (better) chosen = std::move(candidate);
+        if (better) {
+            chosen = std::move(candidate);
+            chosenCleared = chain.toleranceCleared;
+        }
     }
     if (!chosen) return std::nullopt;
     ++runs;
-    chosen->run = pool->Take(pool->Submit(chosen->taps, Seconds(0)), Seconds(0));
-    chosen->tolerance = Tolerance(chosen->taps, replays);
+    ReplayPool::Ticket ticket = pool->Submit(chosen->taps, Seconds(0));
+    // The estimate's replays are the first of the final figure's: only the
+    // rest are played again.
+    int known = replays >= estimateReplays ? std::max(0, estimateReplays) : 0;
+    Tickets rest = SubmitTolerance(chosen->taps, replays, known);
+    chosen->run = pool->Take(ticket, Seconds(0));
+    if (replays > 0) {
+        runs += known;
+        chosen->tolerance = Share((known > 0 ? chosenCleared : 0) + ClearedOf(rest), replays);
+    } else {
+        chosen->tolerance = 0;
+    }
     return chosen;
 }
 

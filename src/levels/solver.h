@@ -23,6 +23,9 @@
 // by one, so its answer does not depend on the number of workers.
 #pragma once
 
+#include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,8 +74,11 @@ public:
         LevelRun run;
         double tolerance = 0;
     };
+    /// `meanwhile` is called while the seeds grow, which they do in processes
+    /// of their own when there are jobs to share; the solver's own workers
+    /// are free for it then.
     std::optional<Robust> FindRobust(const std::vector<Taps>& seeds, int replays = TOLERANCE_REPLAYS,
-                                     int estimateReplays = 60);
+                                     int estimateReplays = 60, const std::function<void()>& meanwhile = {});
 
     /// Moves each pair of taps together, then each tap alone, to the middle of
     /// the span in which the level still clears with the others where they are.
@@ -110,8 +116,33 @@ private:
     void Polish();
     bool Clears(const Taps& taps);
     // The span [lo, hi] of offsets of the taps `first`..`last` (moved together)
-    // that still clear, searched outward from 0 in `step`s up to `reach`.
-    std::pair<double, double> Span(const Taps& taps, size_t first, size_t last, double step, double reach);
+    // that still clear, searched outward from 0 in `step`s up to `reach`:
+    // SubmitSpan submits its first runs, ReadSpan reads them and the rest.
+    struct SpanSide {
+        double sign = 1;
+        std::vector<double> steps;  // the ones that fit
+        Tickets tickets;
+        bool unfit = false;  // the step after the last one does not fit
+        size_t read = 0;     // steps read so far
+        bool stopped = false;
+        double good = 0;  // the furthest step that clears, then its refinement
+        Tickets refining;
+        size_t node = 0;  // the next node of `refining` to read
+        size_t depth = 0;
+        bool done = false;
+    };
+    struct SpanSearch {
+        Taps taps;
+        size_t first = 0;
+        size_t last = 0;
+        double step = 0;
+        std::array<SpanSide, 2> sides;
+    };
+    SpanSearch SubmitSpan(const Taps& taps, size_t first, size_t last, double step, double reach);
+    std::pair<double, double> ReadSpan(SpanSearch& search);
+    // Reads what `side` needs next: a step, or a node of its refinement.
+    void ReadSpanSide(SpanSearch& search, SpanSide& side);
+    void DropSpan(SpanSearch& search);
     Taps WithoutNeedlessPairs(Taps taps);
     // What the robust search makes of one seed: whether it clears, its
     // centred plan and that plan's estimated tolerance, with the runs each took.
@@ -120,12 +151,20 @@ private:
         Taps plan;
         int planRuns = 0;
         double tolerance = 0;
+        int toleranceCleared = 0;  // of its replays
         int toleranceRuns = 0;
     };
     Chain GrowSeed(const Taps& seed, int estimateReplays);
     // The chains of `seeds`, each grown in a process of its own with a share
-    // of the jobs; one that fails there is grown here.
-    std::vector<Chain> GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays);
+    // of the jobs, `meanwhile` called once they all started; one that fails
+    // there is grown here.
+    std::vector<Chain> GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays,
+                                 const std::function<void()>& meanwhile);
+    // The tolerance replays of `taps` from the `from`th to the `replays`th,
+    // submitted; and how many of them clear.
+    Tickets SubmitTolerance(const Taps& taps, int replays, int from = 0);
+    int ClearedOf(const Tickets& tickets);
+    static double Share(int cleared, int replays) { return std::round(1000.0 * cleared / replays) / 1000; }
 
     LevelPlayer& player;
     std::string level;

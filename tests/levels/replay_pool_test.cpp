@@ -80,6 +80,31 @@ TEST_F(ReplayPoolTest, ALimitLoweredAfterTheRunStartedGivesTheShorterRun) {
     for (ReplayPool::Ticket ticket : queued) ExpectSameRun(stopped, pool.Take(ticket, before), "queued, lowered");
 }
 
+TEST_F(ReplayPoolTest, ARunIsReadyOnceItsWorkerAnswered) {
+    ReplayPool alone(player, LEVEL, 1);
+    ReplayPool::Ticket here = alone.Submit(runs[1], 120);
+    EXPECT_FALSE(alone.Ready(here)) << "alone, a run is played only when taken";
+    EXPECT_FALSE(alone.WaitAny({here}));
+    ExpectSameRun(PlayedWithin(player, runs[1], 120), alone.Take(here, 120), "alone");
+
+    ReplayPool pool(player, LEVEL, 2);
+    std::vector<ReplayPool::Ticket> tickets;
+    for (const auto& taps : runs) tickets.push_back(pool.Submit(taps, 120));
+    // The last run is wanted first: it goes ahead of the others still waiting.
+    ReplayPool::Ticket last = tickets.back();
+    int waits = 0;
+    while (!pool.Ready(last)) {
+        ASSERT_TRUE(pool.WaitAny({last}));
+        ASSERT_LE(++waits, static_cast<int>(runs.size()));
+    }
+    EXPECT_LE(waits, 3) << "two runs were under way before it, and nothing else should come first";
+    EXPECT_LT(pool.WorkerRuns(), static_cast<int>(runs.size()));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ExpectSameRun(PlayedWithin(player, runs[i], 120), pool.Take(tickets[i], 120), "run " + std::to_string(i));
+    }
+    EXPECT_FALSE(pool.Ready(tickets[0])) << "a ticket taken is done";
+}
+
 TEST_F(ReplayPoolTest, DroppedRunsLeaveThePoolWorking) {
     ReplayPool pool(player, LEVEL, 2);
     std::vector<ReplayPool::Ticket> tickets;

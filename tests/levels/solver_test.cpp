@@ -41,6 +41,8 @@ TEST_F(SolverTest, RobustRunCentresItsTapsAndForgivesTapsOffByATenth) {
     EXPECT_EQ(robust->run.end, GameState::LevelClear);
     EXPECT_GE(robust->tolerance, 0.95);
     EXPECT_GT(robust->tolerance, solver.Tolerance(fastest, 20));
+    EXPECT_EQ(robust->tolerance, solver.Tolerance(robust->taps, 20))
+        << "the figure counts the estimate's replays with the rest, as if all were played again";
     // Centred: each tap alone may be a tenth early or late.
     for (size_t i = 0; i < robust->taps.size(); ++i) {
         for (double off : {-0.1, 0.1}) {
@@ -55,9 +57,9 @@ TEST_F(SolverTest, RobustSearchWithoutAClearFindsNothing) { EXPECT_FALSE(solver.
 
 // Workers play the candidate runs ahead of the search; what it finds, and how
 // many runs it reads, must not depend on how many there are.
-TEST(SolverJobsTest, FourWorkersFindWhatOneFinds) {
+TEST(SolverJobsTest, AnyNumberOfWorkersFindsWhatOneFinds) {
     std::vector<std::string> entries;
-    for (int jobs : {1, 4}) {
+    for (int jobs : {1, 2, 8}) {
         LevelPlayer player;
         ASSERT_FALSE(player.Enter(LEVEL));
         Solver solver(player, LEVEL, 3, false, jobs);
@@ -65,7 +67,8 @@ TEST(SolverJobsTest, FourWorkersFindWhatOneFinds) {
         entries.push_back(solver.Solve(nlohmann::json::object()).dump(2));
     }
     EXPECT_NE(entries[0].find("\"robustRun\""), std::string::npos) << entries[0];
-    EXPECT_EQ(entries[0], entries[1]);
+    EXPECT_EQ(entries[0], entries[1]) << "2 jobs";
+    EXPECT_EQ(entries[0], entries[2]) << "8 jobs";
 }
 
 }  // namespace
