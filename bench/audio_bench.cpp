@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "allocations/counting_allocator.h"
 #include "app/modules.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "game/corsavo_audio_manager.h"
@@ -96,5 +98,30 @@ BENCHMARK(BM_DecodeAtFirstPlayDeath)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAtFirstPlayMusic(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/intro_waves.ogg"); }
 BENCHMARK(BM_DecodeAtFirstPlayMusic)->Unit(benchmark::kMillisecond);
+
+/// Starting the music on a device: it streams, so the frame pays for opening
+/// the stream (the file is in memory already), not for decoding it.
+void BM_StartMusicStreamWithMixer(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioSystem audio(engine::AudioSystem::Backend::Sdl);
+    {
+        engine::World world;
+        world.AddSystem(audio);
+        auto& source = world.CreateObject("Music").AddComponent<engine::AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetLoop(true);
+        source.SetClip(audio.Clips().LoadAsset(world, "sounds/intro_waves.ogg"));
+        if (source.Clip() == nullptr || std::string(audio.BackendName()) != "sdl") {
+            state.SkipWithError("no clip or no dummy device");
+        } else {
+            for (auto _ : state) source.Play();
+            state.counters["decoded"] = source.Clip()->IsDecoded() ? 1 : 0;
+        }
+        source.Stop();
+        world.RemoveSystem(audio);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+BENCHMARK(BM_StartMusicStreamWithMixer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -317,12 +317,15 @@ bool LooksLikeOgg(const std::vector<Uint8>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-/// A clip that decodes `bytes` with `decode` when first needed.
+/// A clip that decodes `bytes` with `decode` when first needed; with
+/// `streamable` it also hands them out to be streamed (Ogg Vorbis).
 std::shared_ptr<AudioClip> LazyClip(const std::string& name, size_t frames, std::vector<Uint8> bytes,
-                                    bool (*decode)(const std::vector<Uint8>&, PcmSamples&, std::string&)) {
+                                    bool (*decode)(const std::vector<Uint8>&, PcmSamples&, std::string&),
+                                    bool streamable) {
     auto kept = std::make_shared<const std::vector<Uint8>>(std::move(bytes));
     return std::make_shared<AudioClip>(
-        name, frames, [kept, decode](PcmSamples& out, std::string& error) { return decode(*kept, out, error); });
+        name, frames, [kept, decode](PcmSamples& out, std::string& error) { return decode(*kept, out, error); },
+        streamable ? kept : nullptr);
 }
 
 }  // namespace
@@ -333,8 +336,9 @@ AudioClip::AudioClip(std::string name, PcmSamples samples)
     assert(base->size() % CHANNELS == 0);
 }
 
-AudioClip::AudioClip(std::string name, size_t frames, Decoder decode)
-    : name(std::move(name)), frames(frames), decode(std::move(decode)) {}
+AudioClip::AudioClip(std::string name, size_t frames, Decoder decode,
+                     std::shared_ptr<const std::vector<uint8_t>> vorbisFile)
+    : name(std::move(name)), frames(frames), vorbisFile(std::move(vorbisFile)), decode(std::move(decode)) {}
 
 // A decode still running on a worker is waited for by the future's own destructor.
 AudioClip::~AudioClip() = default;
@@ -468,7 +472,7 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::s
     if (!ReadLocalSoundFile(path, bytes, error)) return nullptr;
     size_t frames = 0;
     if (LooksLikeWav(bytes)) {
-        if (ProbeWav(bytes, frames, error)) return LazyClip(name, frames, std::move(bytes), DecodeWav);
+        if (ProbeWav(bytes, frames, error)) return LazyClip(name, frames, std::move(bytes), DecodeWav, false);
         // WAV encodings SDL does not know may still be known to a mixer already open.
         if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return nullptr;
         PcmSamples samples;
@@ -478,7 +482,7 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::s
     }
     if (LooksLikeOgg(bytes) && LooksLikeVorbis(bytes)) {
         if (!ProbeVorbis(bytes, frames, error)) return nullptr;
-        return LazyClip(name, frames, std::move(bytes), DecodeVorbis);
+        return LazyClip(name, frames, std::move(bytes), DecodeVorbis, true);
     }
     if (openMixer) openMixer();
     PcmSamples samples;

@@ -53,8 +53,11 @@ public:
 
     /// A decoded clip; `samples` must hold whole stereo frames.
     AudioClip(std::string name, PcmSamples samples);
-    /// A clip of `frames` frames whose samples `decode` makes when first needed.
-    AudioClip(std::string name, size_t frames, Decoder decode);
+    /// A clip of `frames` frames whose samples `decode` makes when first
+    /// needed; `vorbisFile`, when given, is the whole Ogg Vorbis file, for
+    /// an output that would rather stream it than have it decoded.
+    AudioClip(std::string name, size_t frames, Decoder decode,
+              std::shared_ptr<const std::vector<uint8_t>> vorbisFile = nullptr);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -65,6 +68,8 @@ public:
     size_t Frames() const { return frames; }
     /// Seconds at pitch 1.
     double Length() const { return static_cast<double>(Frames()) / RATE; }
+    /// The Ogg Vorbis file it was loaded from, kept whole for streaming; nullptr for other formats.
+    const std::shared_ptr<const std::vector<uint8_t>>& StreamableFile() const { return vorbisFile; }
 
     /// Whether the samples are there, so Samples() returns at once. Also true
     /// when a background decode has just finished (its result is taken now).
@@ -93,6 +98,7 @@ private:
 
     std::string name;
     size_t frames;
+    std::shared_ptr<const std::vector<uint8_t>> vorbisFile;
     // The clip is used from the main thread only; a worker sees nothing of it
     // but a copy of the decoder and hands its result back through `decoding`.
     mutable Decoder decode;  // emptied once decoded

@@ -17,7 +17,8 @@
 // Timing is the same for all outputs: a sound lasts its clip's length divided
 // by its pitch, so IsPlaying and Time are deterministic under a fixed frame step.
 // Only a device that plays decodes samples, and only at a clip's first play
-// there: a short clip on the spot, a long one on a worker. A sound started
+// there: a short clip on the spot, a long one on a worker; a long Ogg Vorbis
+// piece (the music) is streamed from its file instead. A sound started
 // before the device is open, or while its clip is still decoding on a worker,
 // keeps its time and is handed to the device where it has got to once both
 // are ready.

@@ -674,19 +674,20 @@ TEST(AudioSdlTest, TheDeviceOpensAfterTheFirstFrameAndASoundStartedBeforeJoinsIt
     EXPECT_TRUE(source.IsPlaying());
 
     // From the second frame on the device opens beside the frames; once it is
-    // there, the waiting sound is decoded on a worker and handed to the mixer.
-    // The mixer is asked only once it is open: before, its channels are not there.
-    for (int i = 0; i < 1000 && !(audio.OutputReady() && Mix_Playing(-1) > 0); ++i) {
+    // there, the waiting music is handed to the mixer's stream where it has got to.
+    // The mixer is asked only once it is open: before, it is not there.
+    for (int i = 0; i < 1000 && !(audio.OutputReady() && Mix_PlayingMusic() > 0); ++i) {
         world.Step(FRAME);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(audio.OutputReady());
     EXPECT_STREQ(audio.BackendName(), "sdl");
-    EXPECT_TRUE(source.Clip()->IsDecoded());
-    EXPECT_EQ(Mix_Playing(-1), 1) << "the sound reached the mixer";
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the sound reached the mixer";
+    EXPECT_FALSE(source.Clip()->IsDecoded()) << "streamed, not decoded whole";
+    EXPECT_NEAR(Mix_GetMusicPosition(nullptr), source.Time(), 0.15);
     EXPECT_TRUE(source.IsPlaying());
     source.Stop();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     world.RemoveSystem(audio);
 }
 
@@ -735,22 +736,41 @@ TEST(AudioSdlTest, AClipIsDecodedAtItsFirstPlayOnceAndABrokenOneIsReportedThenAn
     gun.Play();
     EXPECT_EQ(gun.Clip()->Samples().get(), first) << "decoded once, not at every play";
 
-    // A long piece goes to a worker: the frame does not wait for it, its time
-    // runs meanwhile, and the mixer gets it once it is there.
+    // The music streams from its file: heard at once, never decoded whole,
+    // at the source's volume, from where SetTime put it.
     gun.Stop();
     ASSERT_EQ(Mix_Playing(-1), 0);
     music.SetLoop(true);
     music.Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_FALSE(music.Clip()->IsDecoded());
-    EXPECT_TRUE(music.Clip()->DecodingInBackground());
-    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_FALSE(music.Clip()->DecodingInBackground());
+    music.SetVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    music.SetTime(12.5);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_NEAR(Mix_GetMusicPosition(nullptr), 12.5, 0.1);
+    EXPECT_NEAR(music.Time(), 12.5, 1e-9);
+
+    // A second long piece while the stream is taken goes to a worker: the
+    // frame does not wait for it, its time runs meanwhile, and the mixer gets
+    // it once it is there.
+    AudioSource& echo = source("Echo", sounds + "intro_waves.ogg");
+    echo.Play();
+    EXPECT_TRUE(echo.Clip()->DecodingInBackground());
+    EXPECT_TRUE(echo.IsPlaying());
     EXPECT_EQ(Mix_Playing(-1), 0);
     for (int i = 0; i < 500 && Mix_Playing(-1) == 0; ++i) {
         world.Step(FRAME);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(music.Clip()->IsDecoded());
-    EXPECT_EQ(Mix_Playing(-1), 1) << "the music reached the mixer";
+    EXPECT_TRUE(echo.Clip()->IsDecoded());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the second piece reached the mixer";
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the first still streams";
+    echo.Stop();
+    music.Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_FALSE(win.Clip()->IsDecoded());
 
     // A clip that does not decode says so when first played, with its name
