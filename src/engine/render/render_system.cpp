@@ -174,24 +174,33 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         Vec2 centre = main->WorldToScreen(placed.centre, width, height);
         SDL_FRect dst{centre.x - pw / 2, height - centre.y - ph / 2, pw, ph};
         Color tint = s->GetColor();
-        SDL_SetTextureColorMod(texture, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
-        SDL_SetTextureAlphaMod(texture, ChannelByte(tint.a));
         // An opaque picture drawn unfaded covers what is below it: no blending needed.
         bool cover = runtime == nullptr && ChannelByte(tint.a) == 255 && textures.IsOpaque(texture);
-        SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         int flip = SDL_FLIP_NONE;
         if (s->FlipY() != placed.mirrorY) flip |= SDL_FLIP_VERTICAL;
         if (s->FlipX() != placed.mirrorX) flip |= SDL_FLIP_HORIZONTAL;
         // A turned sprite needs filtering to keep its edges smooth; an upright one
         // is drawn at about its rasterised size, where the cheap filter is as good.
         bool upright = std::fmod(std::fabs(rotation), 90.0f) < 0.01f;
-        SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         if (upright) {
             // On whole pixels, so tiles laid edge to edge meet without a seam.
             float left = std::round(dst.x);
             float topEdge = std::round(dst.y);
             dst = {left, topEdge, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - topEdge};
         }
+        // A covering tile drawn wholly on the screen, neither turned nor
+        // mirrored, comes from a copy already scaled to its size: the same
+        // pixels the scaling would pick, copied instead of picked again.
+        double turns = -static_cast<double>(rotation) / 360.0;
+        if (cover && upright && flip == SDL_FLIP_NONE && static_cast<double>(static_cast<int>(turns)) == turns &&
+            dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= static_cast<float>(width) &&
+            dst.y + dst.h <= static_cast<float>(height)) {
+            texture = textures.AtDrawnSize(texture, static_cast<int>(dst.w), static_cast<int>(dst.h));
+        }
+        SDL_SetTextureColorMod(texture, ChannelByte(tint.r), ChannelByte(tint.g), ChannelByte(tint.b));
+        SDL_SetTextureAlphaMod(texture, ChannelByte(tint.a));
+        SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         // SDL turns clockwise on a y-down screen; our rotation is counter-clockwise.
         SDL_RenderCopyExF(renderer, texture, runtime != nullptr ? &runtimeRect : nullptr, &dst, -rotation, nullptr,
                           static_cast<SDL_RendererFlip>(flip));

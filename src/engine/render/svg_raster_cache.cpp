@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -109,6 +112,19 @@ uint64_t PixelHash(const SDL_Surface& surface) {
     return hash;
 }
 
+/// Reads exactly `size` bytes; false at an error or the end of the file first.
+bool ReadAll(int fd, void* into, size_t size) {
+    auto* at = static_cast<char*>(into);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -153,37 +169,52 @@ uint64_t ContentHash(std::string_view bytes) {
 }
 
 std::string SvgRasterCache::EntryPath(std::string_view svgText, int width, int height) const {
+    return EntryPath(ContentHash(svgText), width, height);
+}
+
+std::string SvgRasterCache::EntryPath(uint64_t sourceHash, int width, int height) const {
     char name[64];
-    std::snprintf(name, sizeof name, "svg-%016llx-%dx%d.pixels", static_cast<unsigned long long>(ContentHash(svgText)),
-                  width, height);
+    std::snprintf(name, sizeof name, "svg-%016llx-%dx%d.pixels", static_cast<unsigned long long>(sourceHash), width,
+                  height);
     return (fs::path(folder) / name).string();
 }
 
 SDL_Surface* SvgRasterCache::Find(std::string_view svgText, int width, int height) const {
     if (folder.empty() || width <= 0 || height <= 0) return nullptr;
-    File in(std::fopen(EntryPath(svgText, width, height).c_str(), "rb"));
-    if (in == nullptr) return nullptr;
+    const uint64_t sourceHash = ContentHash(svgText);
+    // Read with plain calls, the pixels straight into the surface in one piece:
+    // an entry is hundreds of kilobytes, which a buffered reader copies twice.
+    const int fd = ::open(EntryPath(sourceHash, width, height).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     EntryHeader header;
-    if (std::fread(&header, sizeof header, 1, in.get()) != 1) return nullptr;
+    if (!ReadAll(fd, &header, sizeof header)) return nullptr;
     if (header.magic != MAGIC || header.version != FORMAT_VERSION || header.rasteriser != RasteriserVersion() ||
         header.width != static_cast<uint32_t>(width) || header.height != static_cast<uint32_t>(height) ||
-        header.sourceHash != ContentHash(svgText) || SDL_BITSPERPIXEL(header.pixelFormat) != 32 ||
+        header.sourceHash != sourceHash || SDL_BITSPERPIXEL(header.pixelFormat) != 32 ||
         SDL_BYTESPERPIXEL(header.pixelFormat) != 4) {
         return nullptr;
     }
     // Exactly the pixels and nothing more: a cut-off or overlong file is not trusted.
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const long expected = static_cast<long>(sizeof header + rowBytes * static_cast<size_t>(height));
-    if (std::fseek(in.get(), 0, SEEK_END) != 0 || std::ftell(in.get()) != expected ||
-        std::fseek(in.get(), sizeof header, SEEK_SET) != 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 ||
+        static_cast<size_t>(info.st_size) != sizeof header + rowBytes * static_cast<size_t>(height)) {
         return nullptr;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, header.pixelFormat);
     if (surface == nullptr) return nullptr;
     bool read = true;
-    for (int y = 0; y < height && read; ++y) {
-        auto* row = static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
-        read = std::fread(row, 1, rowBytes, in.get()) == rowBytes;
+    if (static_cast<size_t>(surface->pitch) == rowBytes) {
+        read = ReadAll(fd, surface->pixels, rowBytes * static_cast<size_t>(height));
+    } else {
+        for (int y = 0; y < height && read; ++y) {
+            read =
+                ReadAll(fd, static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, rowBytes);
+        }
     }
     if (!read || PixelHash(*surface) != header.pixelHash) {
         SDL_FreeSurface(surface);

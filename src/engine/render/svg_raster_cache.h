@@ -46,6 +46,7 @@ public:
     std::string EntryPath(std::string_view svgText, int width, int height) const;
 
 private:
+    std::string EntryPath(uint64_t sourceHash, int width, int height) const;
     std::string folder;
 };
 

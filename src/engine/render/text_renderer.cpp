@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -339,6 +340,20 @@ std::string TextRenderer::FontFileFor(const std::string& fontFile, int size, cha
 }
 
 namespace {
+
+/// A glyph's colour (red, green, blue, alpha, each 0 to 1) at `coverage`
+/// (1 to 255) laid over the pixel `d`, both unpremultiplied ARGB.
+Uint32 Over(Uint32 d, unsigned char coverage, const std::array<float, 4>& colour) {
+    float sa = coverage / 255.0f * colour[3];
+    float da = ((d >> 24) & 0xFF) / 255.0f;
+    float oa = sa + da * (1 - sa);
+    auto mix = [&](float s, int shift) {
+        float dc = ((d >> shift) & 0xFF) / 255.0f;
+        return static_cast<Uint32>(std::lround((s * sa + dc * da * (1 - sa)) / oa * 255.0f));
+    };
+    return (static_cast<Uint32>(std::lround(oa * 255.0f)) << 24) | (mix(colour[0], 16) << 16) |
+           (mix(colour[1], 8) << 8) | mix(colour[2], 0);
+}
 
 /// A paragraph: its characters, each with the index of the run it came from,
 /// its script and its font, and where a word may be cut.
@@ -704,6 +719,9 @@ SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const Tex
     int stride = out->pitch / 4;
     int strength = std::max(64, layout.size * 64 / 20);
     const FT_Matrix slant{0x10000, 0x3400, 0, 0x10000};
+    std::array<Uint32, 256> onEmpty{};
+    std::array<float, 4> onEmptyColour{};
+    bool onEmptyMade = false;
 
     for (size_t li = 0; li < layout.lines.size(); ++li) {
         const Line& line = layout.lines[li];
@@ -729,10 +747,15 @@ SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const Tex
             if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
             int left = (x >> 6) + slot->bitmap_left;
             int top = baseline - ((y >> 6) + slot->bitmap_top);
-            float cr = std::clamp(g.color.r, 0.0f, 1.0f);
-            float cg = std::clamp(g.color.g, 0.0f, 1.0f);
-            float cb = std::clamp(g.color.b, 0.0f, 1.0f);
-            float ca = std::clamp(g.color.a, 0.0f, 1.0f);
+            const std::array<float, 4> colour{std::clamp(g.color.r, 0.0f, 1.0f), std::clamp(g.color.g, 0.0f, 1.0f),
+                                              std::clamp(g.color.b, 0.0f, 1.0f), std::clamp(g.color.a, 0.0f, 1.0f)};
+            // Most of a glyph lands on pixels nothing covers yet: those take
+            // the colour at each coverage from a table, worked out once per colour.
+            if (!onEmptyMade || colour != onEmptyColour) {
+                for (int v = 1; v < 256; ++v) onEmpty[v] = Over(0, static_cast<unsigned char>(v), colour);
+                onEmptyColour = colour;
+                onEmptyMade = true;
+            }
             for (unsigned row = 0; row < bitmap.rows; ++row) {
                 int py = top + static_cast<int>(row);
                 if (py < 0 || py >= out->h) continue;
@@ -741,15 +764,7 @@ SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const Tex
                     int px = left + static_cast<int>(col);
                     if (px < 0 || px >= out->w || src[col] == 0) continue;
                     Uint32& d = pixels[py * stride + px];
-                    float sa = src[col] / 255.0f * ca;
-                    float da = ((d >> 24) & 0xFF) / 255.0f;
-                    float oa = sa + da * (1 - sa);
-                    auto mix = [&](float s, int shift) {
-                        float dc = ((d >> shift) & 0xFF) / 255.0f;
-                        return static_cast<Uint32>(std::lround((s * sa + dc * da * (1 - sa)) / oa * 255.0f));
-                    };
-                    d = (static_cast<Uint32>(std::lround(oa * 255.0f)) << 24) | (mix(cr, 16) << 16) |
-                        (mix(cg, 8) << 8) | mix(cb, 0);
+                    d = d == 0 ? onEmpty[src[col]] : Over(d, src[col], colour);
                 }
             }
         }

@@ -24,6 +24,9 @@ constexpr int MAX_TEXTURE_SIZE = 4096;
 // gigabytes; a larger one is drawn as if it declared this.
 constexpr float MAX_SVG_SIZE = 2048;
 constexpr double SIZE_STEP = 1.125;
+// Copies at drawn sizes kept at most; past it they are all made again as
+// drawn, so a camera that keeps zooming does not pile them up.
+constexpr size_t MAX_DRAWN_SIZES = 64;
 
 bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
 
@@ -47,14 +50,52 @@ std::optional<Vec2> SvgSize(const std::string& file) {
     return ParseSvgSize(head);
 }
 
+/// The pixel format a software renderer draws into, 0 for any other renderer.
+Uint32 SoftwareDrawFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return 0;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0 || info.num_texture_formats == 0) return 0;
+    return info.texture_formats[0];
+}
+
+/// The surface in `format` when it holds 32-bit pixels with alpha in another
+/// order of channels (the rasteriser's RGBA, say); otherwise the surface itself.
+/// A software renderer converts a texture's pixels on every draw unless they
+/// are in the format it draws into; converted once here, an opaque picture
+/// drawn at its size is a plain copy. Frees `surface` when it returns another.
+SDL_Surface* InFormat(SDL_Surface* surface, Uint32 format) {
+    if (format == 0 || surface->format->format == format || surface->format->BytesPerPixel != 4 ||
+        surface->format->Amask == 0 || !SDL_ISPIXELFORMAT_ALPHA(format) || SDL_BITSPERPIXEL(format) != 32) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (converted == nullptr) return surface;  // drawn as it is, converted at each draw
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::function<std::string(const std::string&)> resolve)
-    : renderer(renderer), resolve(std::move(resolve)) {}
+    : renderer(renderer), drawFormat(SoftwareDrawFormat(renderer)), resolve(std::move(resolve)) {}
+
+void TextureCache::SetRenderer(SDL_Renderer* value) {
+    Clear();
+    renderer = value;
+    drawFormat = SoftwareDrawFormat(value);
+}
 
 TextureCache::~TextureCache() { Clear(); }
 
+void TextureCache::DropDrawnSizes() {
+    for (auto& [key, texture] : drawnSizes) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+    drawnSizes.clear();
+}
+
 void TextureCache::Clear() {
+    DropDrawnSizes();
     for (auto& [key, texture] : textures) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
@@ -111,6 +152,52 @@ SDL_Texture* TextureCache::GetRuntime(const std::shared_ptr<const CpuTexture>& p
     slot.picture = picture;
     slot.version = picture->Version();
     return slot.texture;
+}
+
+SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, int width, int height) {
+    if (drawFormat == 0 || texture == nullptr || width <= 0 || height <= 0 || !IsOpaque(texture)) return texture;
+    Uint32 format = 0;
+    int w = 0;
+    int h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || format != drawFormat ||
+        (w == width && h == height)) {
+        return texture;
+    }
+    const auto key = std::make_tuple(static_cast<const SDL_Texture*>(texture), width, height);
+    if (auto it = drawnSizes.find(key); it != drawnSizes.end()) return it->second != nullptr ? it->second : texture;
+    if (drawnSizes.size() >= MAX_DRAWN_SIZES) DropDrawnSizes();
+
+    SDL_Texture* scaled = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (scaled != nullptr) {
+        // Drawn as a covering tile is: unblended, untinted, nearest pixel.
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_ScaleMode scale = SDL_ScaleModeNearest;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(texture, &blend);
+        SDL_GetTextureScaleMode(texture, &scale);
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        bool made =
+            SDL_SetRenderTarget(renderer, scaled) == 0 && SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0;
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureScaleMode(texture, scale);
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        if (made) {
+            opaque.insert(scaled);
+        } else {
+            SDL_DestroyTexture(scaled);
+            scaled = nullptr;
+        }
+    }
+    drawnSizes[key] = scaled;
+    return scaled != nullptr ? scaled : texture;
 }
 
 int TextureCache::RoundedSize(int pixels) {
@@ -202,10 +289,12 @@ SDL_Texture* TextureCache::Get(const std::string& assetPath, int pixelWidth, int
 
     SDL_Texture* texture = nullptr;
     if (SDL_Surface* surface = Load(resolve(assetPath), w, h)) {
+        bool coversAll = FullyOpaque(surface);
+        if (coversAll) surface = InFormat(surface, drawFormat);
         texture = SDL_CreateTextureFromSurface(renderer, surface);
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            if (FullyOpaque(surface)) opaque.insert(texture);
+            if (coversAll) opaque.insert(texture);
         }
         SDL_FreeSurface(surface);
     }

@@ -4,6 +4,7 @@
 // JPEG load as they are. Owned by the render system; main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,13 +47,16 @@ public:
     /// Whether every pixel of a texture from Get is opaque, so it can be drawn
     /// without blending when it is not faded.
     bool IsOpaque(const SDL_Texture* texture) const { return opaque.count(texture) > 0; }
+    /// An opaque texture from Get scaled once to exactly `width` x `height` by
+    /// the software renderer's own nearest-pixel scaling, so that drawing it at
+    /// that size copies rows instead of picking every pixel again; `texture`
+    /// itself for any other renderer, at its own size, or when no copy can be
+    /// made. Kept while the cache keeps `texture`.
+    SDL_Texture* AtDrawnSize(SDL_Texture* texture, int width, int height);
     /// Drops every texture, for example after the renderer was recreated.
     void Clear();
     /// Drops every texture and makes new ones with `value` from now on.
-    void SetRenderer(SDL_Renderer* value) {
-        Clear();
-        renderer = value;
-    }
+    void SetRenderer(SDL_Renderer* value);
     size_t Size() const { return textures.size(); }
     /// Where rasterised SVG art is kept between runs; "" (the default) keeps
     /// none. Changes only what is drawn from now on.
@@ -68,6 +72,7 @@ private:
     void ReportOnce(const std::string& assetPath, const std::string& why);
 
     SDL_Renderer* renderer;
+    uint32_t drawFormat;  // what a software renderer draws into; 0 for any other renderer
     std::function<std::string(const std::string&)> resolve;
     std::map<std::string, Vec2> natural;
     /// Orders (path, width, height) keys by a view of the path, so a lookup by
@@ -86,6 +91,9 @@ private:
     };
     std::map<std::tuple<std::string, int, int>, SDL_Texture*, KeyLess> textures;
     std::unordered_set<const SDL_Texture*> opaque;
+    /// Copies of opaque textures at the sizes they were drawn at (nullptr: none could be made).
+    std::map<std::tuple<const SDL_Texture*, int, int>, SDL_Texture*> drawnSizes;
+    void DropDrawnSizes();
     std::set<std::string> reported;
     struct Uploaded {
         std::weak_ptr<const CpuTexture> picture;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -283,6 +285,70 @@ TEST_F(RenderTest, AHugeDeclaredSvgSizeIsCappedWithOneWarningAndDrawnAtItsDrawnS
     SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
     EXPECT_LT(w, 24);
     EXPECT_EQ(textures.Size(), 1u) << "the frame drew the same texture";
+}
+
+/// Stripes of colour one to seven pixels wide, so that every column a scaling
+/// picks shows which one it picked; `alpha` below 1 makes it see-through.
+std::string Stripes(float alpha) {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)";
+    // Under the stripes, so that the edges between them stay opaque.
+    svg += "<rect width=\"100\" height=\"100\" fill-opacity=\"" + std::to_string(alpha) + "\" fill=\"#808080\"/>";
+    int x = 0;
+    for (int i = 0; x < 100; ++i) {
+        int w = 1 + i % 7;
+        svg += "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"" + std::to_string(w) +
+               "\" height=\"100\" fill-opacity=\"" + std::to_string(alpha) + "\" fill=\"rgb(" +
+               std::to_string(i * 37 % 256) + "," + std::to_string(i * 91 % 256) + "," +
+               std::to_string(255 - i * 13 % 256) + ")\"/>";
+        x += w;
+    }
+    return svg + "</svg>";
+}
+
+TEST_F(RenderTest, AnOpaquePictureScaledOnceToItsDrawnSizeDrawsTheSamePixelsAsScalingItAtEachDraw) {
+    assets.Write("art/stripes.svg", Stripes(1));
+    assets.Write("art/glass.svg", Stripes(0.5f));
+    auto& textures = render->Textures();
+    SDL_Texture* stripes = textures.Get("art/stripes.svg", 100, 100);
+    SDL_Texture* glass = textures.Get("art/glass.svg", 100, 100);
+    ASSERT_NE(stripes, nullptr);
+    ASSERT_NE(glass, nullptr);
+    ASSERT_TRUE(textures.IsOpaque(stripes));
+    ASSERT_FALSE(textures.IsOpaque(glass));
+    int rasterW = 0;
+    int rasterH = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(stripes, &format, nullptr, &rasterW, &rasterH);
+    EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) << "kept in the format the screen is in";
+
+    SDL_Renderer* r = screen->Renderer();
+    auto draw = [&](SDL_Texture* t, const SDL_Rect& at) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        SDL_RenderCopy(r, t, nullptr, &at);
+        std::vector<Uint32> pixels(size_t{200} * 100);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 200 * 4);
+        return pixels;
+    };
+    // Smaller and larger than the raster, and at odd places on the screen.
+    for (SDL_Rect at : {SDL_Rect{0, 0, 77, 61}, SDL_Rect{13, 7, 91, 88}, SDL_Rect{50, 0, 150, 100}}) {
+        SCOPED_TRACE(std::to_string(at.w) + " x " + std::to_string(at.h));
+        SDL_Texture* sized = textures.AtDrawnSize(stripes, at.w, at.h);
+        ASSERT_NE(sized, stripes);
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(sized, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, at.w);
+        EXPECT_EQ(h, at.h);
+        EXPECT_TRUE(textures.IsOpaque(sized));
+        EXPECT_EQ(textures.AtDrawnSize(stripes, at.w, at.h), sized) << "made once per size";
+        std::vector<Uint32> scaledEachTime = draw(stripes, at);
+        EXPECT_EQ(draw(sized, at), scaledEachTime);
+    }
+    EXPECT_EQ(textures.AtDrawnSize(stripes, rasterW, rasterH), stripes) << "already that size";
+    EXPECT_EQ(textures.AtDrawnSize(glass, 77, 61), glass) << "a see-through picture blends as it is drawn";
 }
 
 TEST(TextureCacheSizes, RoundUpInSteps) {
