@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sdl_window_texture: %s\n", SDL_GetError());
         return 1;
     }
-    const std::vector<Uint32> pixels(64 * 64, 0x80ff8040);  // half-transparent orange
+    const std::vector<Uint32> pixels(size_t{64} * 64, 0x80ff8040);  // half-transparent orange
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 64 * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     for (int i = 0; i < frames; ++i) {
