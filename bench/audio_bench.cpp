@@ -1,14 +1,18 @@
 // Playing an effect when every channel is busy: the channel search, cutting
 // off the oldest sound and starting the new one. Counts the heap allocations
-// each call makes on the calling thread, which should be none.
+// each call makes on the calling thread, which should be none. And the decode
+// a clip's first play on a device costs: on the spot for an effect, so it is
+// what that frame waits for; on a worker for the music.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "allocations/counting_allocator.h"
 #include "app/modules.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "game/corsavo_audio_manager.h"
@@ -66,5 +70,58 @@ void BM_PlayShotByIdBusyChannelsWithMixer(benchmark::State& state) {
     PlayOnBusyChannels(state, engine::AudioSystem::Backend::Sdl, PlayShot);
 }
 BENCHMARK(BM_PlayShotByIdBusyChannelsWithMixer);
+
+/// Decodes a shipped clip as its first play does; loading it (file and headers) is not counted.
+void DecodeAtFirstPlay(benchmark::State& state, const char* asset) {
+    engine::AudioSystem audio(engine::AudioSystem::Backend::Silent);
+    engine::World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        audio.Clips().ReleaseUnused();
+        std::shared_ptr<engine::AudioClip> clip = audio.Clips().LoadAsset(world, asset);
+        if (clip == nullptr) {
+            state.SkipWithError("the clip did not load");
+            break;
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(clip->Samples()->data());
+    }
+    state.counters["decoded MB"] =
+        static_cast<double>(audio.Clips().LoadAsset(world, asset)->Frames() * engine::AudioClip::CHANNELS * 2) / 1e6;
+}
+
+void BM_DecodeAtFirstPlayShot(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/shot.ogg"); }
+BENCHMARK(BM_DecodeAtFirstPlayShot)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAtFirstPlayDeath(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/death.ogg"); }
+BENCHMARK(BM_DecodeAtFirstPlayDeath)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAtFirstPlayMusic(benchmark::State& state) { DecodeAtFirstPlay(state, "sounds/intro_waves.ogg"); }
+BENCHMARK(BM_DecodeAtFirstPlayMusic)->Unit(benchmark::kMillisecond);
+
+/// Starting the music on a device: it streams, so the frame pays for opening
+/// the stream (the file is in memory already), not for decoding it.
+void BM_StartMusicStreamWithMixer(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioSystem audio(engine::AudioSystem::Backend::Sdl);
+    {
+        engine::World world;
+        world.AddSystem(audio);
+        auto& source = world.CreateObject("Music").AddComponent<engine::AudioSource>();
+        source.SetPlayOnAwake(false);
+        source.SetLoop(true);
+        source.SetClip(audio.Clips().LoadAsset(world, "sounds/intro_waves.ogg"));
+        if (source.Clip() == nullptr || std::string(audio.BackendName()) != "sdl") {
+            state.SkipWithError("no clip or no dummy device");
+        } else {
+            for (auto _ : state) source.Play();
+            state.counters["decoded"] = source.Clip()->IsDecoded() ? 1 : 0;
+        }
+        source.Stop();
+        world.RemoveSystem(audio);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+BENCHMARK(BM_StartMusicStreamWithMixer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cerrno>
 #include <chrono>
@@ -223,24 +224,61 @@ bool ProbeVorbis(const std::vector<Uint8>& bytes, size_t& frames, std::string& e
     return true;
 }
 
+/// Reads up to `bytes` bytes of 16-bit samples in the file's own channels into
+/// `into`; the count read, or -1 with `error` set.
+long ReadVorbis(VorbisFile& vorbis, char* into, size_t bytes, std::string& error) {
+    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    for (;;) {
+        int link = 0;
+        const long n =
+            ov_read(vorbis.File(), into, static_cast<int>(std::min(bytes, size_t{1} << 16)), bigEndian, 2, 1, &link);
+        if (n == OV_HOLE) continue;  // a gap in the data: what follows still decodes
+        if (n < 0) error = std::string("broken Ogg Vorbis audio: ") + VorbisError(static_cast<int>(n));
+        return n;
+    }
+}
+
 bool DecodeVorbis(const std::vector<Uint8>& bytes, PcmSamples& out, std::string& error) {
     VorbisFile vorbis(bytes);
     int rate = 0, channels = 0;
     ogg_int64_t fileFrames = 0;
     if (!vorbis.Format(rate, channels, fileFrames, error)) return false;
+    if (rate == AudioClip::RATE && (channels == 1 || channels == 2)) {
+        // The game's own files: decoded straight into the clip's samples, which
+        // are made once at their final size. Mono goes through a small block
+        // and out to both sides.
+        out.assign(static_cast<size_t>(fileFrames) * AudioClip::CHANNELS, 0);
+        const size_t capacity = out.size() * sizeof(int16_t);
+        size_t got = 0;
+        std::array<int16_t, 4096> block{};
+        while (got < capacity) {
+            char* into =
+                channels == 2 ? reinterpret_cast<char*>(out.data()) + got : reinterpret_cast<char*>(block.data());
+            const size_t room = channels == 2 ? capacity - got : std::min(sizeof block, (capacity - got) / 2);
+            const long n = ReadVorbis(vorbis, into, room, error);
+            if (n < 0) return false;
+            if (n == 0) break;
+            if (channels == 1) {
+                const size_t frames = static_cast<size_t>(n) / sizeof(int16_t);
+                int16_t* to = out.data() + got / sizeof(int16_t);
+                for (size_t i = 0; i < frames; ++i) {
+                    to[i * 2] = block[i];
+                    to[i * 2 + 1] = block[i];
+                }
+                got += frames * AudioClip::CHANNELS * sizeof(int16_t);
+            } else {
+                got += static_cast<size_t>(n);
+            }
+        }
+        return true;
+    }
+    // Another rate or more channels: decoded whole, then converted by SDL.
     std::vector<int16_t> pcm(static_cast<size_t>(fileFrames) * static_cast<size_t>(channels));
     const size_t capacity = pcm.size() * sizeof(int16_t);
     size_t got = 0;
-    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     while (got < capacity) {
-        int link = 0;
-        const long n = ov_read(vorbis.File(), reinterpret_cast<char*>(pcm.data()) + got,
-                               static_cast<int>(std::min(capacity - got, size_t{1} << 16)), bigEndian, 2, 1, &link);
-        if (n == OV_HOLE) continue;  // a gap in the data: what follows still decodes
-        if (n < 0) {
-            error = std::string("broken Ogg Vorbis audio: ") + VorbisError(static_cast<int>(n));
-            return false;
-        }
+        const long n = ReadVorbis(vorbis, reinterpret_cast<char*>(pcm.data()) + got, capacity - got, error);
+        if (n < 0) return false;
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
@@ -279,12 +317,15 @@ bool LooksLikeOgg(const std::vector<Uint8>& bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-/// A clip that decodes `bytes` with `decode` when first needed.
+/// A clip that decodes `bytes` with `decode` when first needed; with
+/// `streamable` it also hands them out to be streamed (Ogg Vorbis).
 std::shared_ptr<AudioClip> LazyClip(const std::string& name, size_t frames, std::vector<Uint8> bytes,
-                                    bool (*decode)(const std::vector<Uint8>&, PcmSamples&, std::string&)) {
+                                    bool (*decode)(const std::vector<Uint8>&, PcmSamples&, std::string&),
+                                    bool streamable) {
     auto kept = std::make_shared<const std::vector<Uint8>>(std::move(bytes));
     return std::make_shared<AudioClip>(
-        name, frames, [kept, decode](PcmSamples& out, std::string& error) { return decode(*kept, out, error); });
+        name, frames, [kept, decode](PcmSamples& out, std::string& error) { return decode(*kept, out, error); },
+        streamable ? kept : nullptr);
 }
 
 }  // namespace
@@ -295,8 +336,9 @@ AudioClip::AudioClip(std::string name, PcmSamples samples)
     assert(base->size() % CHANNELS == 0);
 }
 
-AudioClip::AudioClip(std::string name, size_t frames, Decoder decode)
-    : name(std::move(name)), frames(frames), decode(std::move(decode)) {}
+AudioClip::AudioClip(std::string name, size_t frames, Decoder decode,
+                     std::shared_ptr<const std::vector<uint8_t>> vorbisFile)
+    : name(std::move(name)), frames(frames), vorbisFile(std::move(vorbisFile)), decode(std::move(decode)) {}
 
 // A decode still running on a worker is waited for by the future's own destructor.
 AudioClip::~AudioClip() = default;
@@ -430,7 +472,7 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::s
     if (!ReadLocalSoundFile(path, bytes, error)) return nullptr;
     size_t frames = 0;
     if (LooksLikeWav(bytes)) {
-        if (ProbeWav(bytes, frames, error)) return LazyClip(name, frames, std::move(bytes), DecodeWav);
+        if (ProbeWav(bytes, frames, error)) return LazyClip(name, frames, std::move(bytes), DecodeWav, false);
         // WAV encodings SDL does not know may still be known to a mixer already open.
         if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return nullptr;
         PcmSamples samples;
@@ -440,7 +482,7 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, const std::s
     }
     if (LooksLikeOgg(bytes) && LooksLikeVorbis(bytes)) {
         if (!ProbeVorbis(bytes, frames, error)) return nullptr;
-        return LazyClip(name, frames, std::move(bytes), DecodeVorbis);
+        return LazyClip(name, frames, std::move(bytes), DecodeVorbis, true);
     }
     if (openMixer) openMixer();
     PcmSamples samples;
@@ -467,13 +509,8 @@ std::shared_ptr<AudioClip> AudioClipCache::Load(const std::string& fullPath, con
         Log::Error("audio clip \"" + name + "\"" + (name == fullPath ? "" : " (" + fullPath + ")") + ": " + error);
         return nullptr;
     }
-    if (decodeAhead) clip->DecodeInBackground();
     clips.emplace(fullPath, clip);
     return clip;
-}
-
-void AudioClipCache::DecodeAllInBackground() const {
-    for (const auto& entry : clips) entry.second->DecodeInBackground();
 }
 
 size_t AudioClipCache::ReleaseUnused() {

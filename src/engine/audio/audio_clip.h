@@ -6,8 +6,11 @@
 // Loading and decoding are apart. Loading reads the file and its headers and
 // fixes the clip's length; that is all a clip needs for timing, so a world
 // that never hears its sounds (headless, silent) never decodes them. The
-// samples are decoded when first asked for, or beforehand on a worker thread
-// (DecodeInBackground), and always come out exactly Frames() long.
+// samples are decoded when first asked for (the audio system asks at a clip's
+// first play on a device that plays), or on a worker thread
+// (DecodeInBackground), and always come out exactly Frames() long. A file in
+// clip format is decoded straight into its samples, made once at their final
+// size, so a decode needs no more memory than the clip keeps.
 //
 // Formats: WAV (through SDL) and Ogg Vorbis (through libvorbisfile) load and
 // decode everywhere, with no audio device. MP3, FLAC, Opus and the other
@@ -50,8 +53,11 @@ public:
 
     /// A decoded clip; `samples` must hold whole stereo frames.
     AudioClip(std::string name, PcmSamples samples);
-    /// A clip of `frames` frames whose samples `decode` makes when first needed.
-    AudioClip(std::string name, size_t frames, Decoder decode);
+    /// A clip of `frames` frames whose samples `decode` makes when first
+    /// needed; `vorbisFile`, when given, is the whole Ogg Vorbis file, for
+    /// an output that would rather stream it than have it decoded.
+    AudioClip(std::string name, size_t frames, Decoder decode,
+              std::shared_ptr<const std::vector<uint8_t>> vorbisFile = nullptr);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -62,12 +68,16 @@ public:
     size_t Frames() const { return frames; }
     /// Seconds at pitch 1.
     double Length() const { return static_cast<double>(Frames()) / RATE; }
+    /// The Ogg Vorbis file it was loaded from, kept whole for streaming; nullptr for other formats.
+    const std::shared_ptr<const std::vector<uint8_t>>& StreamableFile() const { return vorbisFile; }
 
     /// Whether the samples are there, so Samples() returns at once. Also true
     /// when a background decode has just finished (its result is taken now).
     bool IsDecoded() const;
     /// Starts decoding on a worker thread; nothing when decoded or under way.
     void DecodeInBackground() const;
+    /// Whether a worker is decoding it and IsDecoded() has not taken the result yet.
+    bool DecodingInBackground() const { return decoding.valid(); }
     /// The samples, decoded now (or waited for) the first time. A file that
     /// turns out broken past its headers gives silence of the same length,
     /// and one error line naming the clip.
@@ -88,6 +98,7 @@ private:
 
     std::string name;
     size_t frames;
+    std::shared_ptr<const std::vector<uint8_t>> vorbisFile;
     // The clip is used from the main thread only; a worker sees nothing of it
     // but a copy of the decoder and hands its result back through `decoding`.
     mutable Decoder decode;  // emptied once decoded
@@ -101,8 +112,6 @@ class AudioClipCache {
 public:
     /// Called before loading a file that only the mixer decodes, to open it if it can be.
     void SetMixerOpener(std::function<void()> open) { openMixer = std::move(open); }
-    /// When set, every clip loaded from then on starts decoding on a worker at once.
-    void SetDecodeAhead(bool value) { decodeAhead = value; }
 
     /// A file below the asset folders; nullptr, after an error line naming the file, when missing or undecodable.
     std::shared_ptr<AudioClip> LoadAsset(const World& world, const std::string& relativePath);
@@ -112,14 +121,11 @@ public:
     /// Drops the clips no one but the cache holds; returns how many went.
     size_t ReleaseUnused();
     size_t Size() const { return clips.size(); }
-    /// Starts the background decode of every clip held; see AudioClip::DecodeInBackground.
-    void DecodeAllInBackground() const;
 
 private:
     std::shared_ptr<AudioClip> Load(const std::string& fullPath, const std::string& name);
     std::map<std::string, std::shared_ptr<AudioClip>> clips;  // by full path
     std::function<void()> openMixer;
-    bool decodeAhead = false;
 };
 
 /// The largest sound file that is read, in bytes.

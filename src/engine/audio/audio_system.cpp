@@ -44,6 +44,11 @@ public:
     virtual bool Audible() const { return false; }
     /// Whether Start reads the clip's samples (so they must be decoded first).
     virtual bool NeedsSamples() const { return false; }
+    /// Whether Start would stream `voice`'s clip from its file rather than read its samples.
+    virtual bool Streams(const Voice& voice) const {
+        (void)voice;
+        return false;
+    }
     /// Plays `voice` from `offset` clip seconds; with loopForever the whole clip repeats.
     virtual void Start(Voice& voice, double offset, bool loopForever) {
         (void)voice;
@@ -105,6 +110,9 @@ private:
 };
 
 constexpr int FIRST_CHANNELS = 16;
+/// The longest clip decoded on the spot at its first play: three seconds
+/// decode in a few milliseconds; longer ones go to a worker.
+constexpr size_t DECODE_ON_THE_SPOT_FRAMES = size_t{3} * AudioClip::RATE;
 constexpr int DEVICE_BUFFER_FRAMES = 1024;  // about 23 ms: short enough for effects
 std::atomic<bool> mixerInUse = false;       // set and cleared by whoever opens the mixer
 
@@ -115,6 +123,7 @@ public:
         owners.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
     }
     ~MixerOutput() override {
+        StopStream();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -162,10 +171,23 @@ public:
     bool Audible() const override { return audible; }
     bool NeedsSamples() const override { return audible; }
 
+    /// A long Ogg Vorbis piece at its own pitch (the music) plays through the
+    /// mixer's music stream, which decodes it a little at a time, instead of
+    /// being decoded whole: 20 s of stereo would be 3.5 MiB. There is one
+    /// stream; a second long piece at once is decoded as any clip.
+    bool Streams(const AudioSystem::Voice& voice) const override {
+        return audible && voice.pitch == 1 && voice.clip->StreamableFile() != nullptr &&
+               voice.clip->Frames() > DECODE_ON_THE_SPOT_FRAMES && (streamOwner == 0 || streamOwner == voice.id);
+    }
+
     void Start(AudioSystem::Voice& voice, double offset, bool loopForever) override {
         // The dummy device is kept for its decoders; what plays there is heard
         // by no one, so it is not decoded for it.
         if (!audible) return;
+        if (Streams(voice)) {
+            StartStream(voice, offset, loopForever);
+            return;
+        }
         voice.pcm = voice.clip->AtPitch(voice.pitch);
         const size_t frames = voice.pcm->size() / AudioClip::CHANNELS;
         const size_t first =
@@ -189,6 +211,7 @@ public:
     }
 
     void Halt(AudioSystem::Voice& voice) override {
+        if (streamOwner != 0 && streamOwner == voice.id) StopStream();
         // A channel whose sound ended may have been handed to another voice since.
         if (Owns(voice)) {
             Mix_HaltChannel(voice.channel);
@@ -201,9 +224,40 @@ public:
 
     void VolumeChanged(AudioSystem::Voice& voice) override {
         if (Owns(voice)) Mix_Volume(voice.channel, Level(voice.volume));
+        if (streamOwner != 0 && streamOwner == voice.id) Mix_VolumeMusic(Level(voice.volume));
     }
 
 private:
+    void StartStream(const AudioSystem::Voice& voice, double offset, bool loopForever) {
+        const std::shared_ptr<const std::vector<uint8_t>>& file = voice.clip->StreamableFile();
+        SDL_RWops* bytes = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+        Mix_Music* opened = bytes != nullptr ? Mix_LoadMUSType_RW(bytes, MUS_OGG, 1) : nullptr;
+        if (opened == nullptr) {
+            Log::Warning(std::string("audio: cannot play \"") + voice.clip->Name() + "\": " + Mix_GetError());
+            return;
+        }
+        Mix_VolumeMusic(Level(voice.volume));
+        // 0 plays it once; the loops that began mid-clip are restarted by the system.
+        if (Mix_FadeInMusicPos(opened, loopForever ? -1 : 0, 0, offset) != 0) {
+            Log::Warning(std::string("audio: cannot play \"") + voice.clip->Name() + "\": " + Mix_GetError());
+            Mix_FreeMusic(opened);
+            return;
+        }
+        music = opened;
+        streamFile = file;  // read by the stream until it is freed
+        streamOwner = voice.id;
+    }
+
+    void StopStream() {
+        if (music != nullptr) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music);
+        }
+        music = nullptr;
+        streamFile.reset();
+        streamOwner = 0;
+    }
+
     static int Level(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
     bool Owns(const AudioSystem::Voice& voice) const {
@@ -221,6 +275,9 @@ private:
 
     bool audible;
     std::vector<uint32_t> owners;  // voice id per channel; 0: none
+    Mix_Music* music = nullptr;    // the stream, while a voice plays through it
+    std::shared_ptr<const std::vector<uint8_t>> streamFile;
+    uint32_t streamOwner = 0;  // its voice's id; 0: none
 };
 
 /// Runs on a thread of its own, so it logs nothing and sets no SDL hint (SDL's
@@ -389,8 +446,16 @@ void AudioSystem::Restart(Voice& voice, double now, double offset) {
         voice.waiting = true;
         return;
     }
-    // With the device open, a clip not decoded yet is decoded now (short
-    // effects take well under a millisecond) or waited for if a worker has it.
+    // A clip is decoded at its first play on a device that plays, and only
+    // then: a short one on the spot (an effect takes about a millisecond), a
+    // long one on a worker, which the sound waits for with its time running,
+    // unless the output streams it from its file.
+    if (out->NeedsSamples() && !out->Streams(voice) && !voice.clip->IsDecoded() &&
+        (voice.clip->DecodingInBackground() || voice.clip->Frames() > DECODE_ON_THE_SPOT_FRAMES)) {
+        voice.clip->DecodeInBackground();
+        voice.waiting = true;
+        return;
+    }
     out->Start(voice, offset, voice.outputLoops);
 }
 
@@ -399,8 +464,11 @@ void AudioSystem::StartWaiting(double now) {
     if (out == nullptr) return;
     for (auto& voice : voices) {
         if (!voice->waiting) continue;
-        // Only what is decoded starts here, so no frame waits for a long piece of music.
-        if (out->NeedsSamples() && !voice->clip->IsDecoded()) continue;
+        // A clip still decoding on a worker goes on waiting, so no frame waits for a long piece of music.
+        if (out->NeedsSamples() && !out->Streams(*voice) && !voice->clip->IsDecoded() &&
+            voice->clip->DecodingInBackground()) {
+            continue;
+        }
         Restart(*voice, now, Position(*voice, now));
     }
 }
@@ -520,14 +588,7 @@ void AudioSystem::PollInput(World& world) {
     // follow: a driver that fails slowly (ALSA without a sound card) holds up nothing.
     if (++framesSeen == 2) StartOpening();
     // Take the device as soon as it is open, so its warning comes when it happens.
-    Output* out = Ready();
-    if (out != nullptr && out->NeedsSamples() && !decodingAhead) {
-        // A device that plays: every clip is decoded on a worker from now on,
-        // so a first play seldom has to wait for its samples.
-        decodingAhead = true;
-        clips.SetDecodeAhead(true);
-        clips.DecodeAllInBackground();
-    }
+    Ready();
     Sweep(world);
     const double now = world.Time().RealTimeSinceStart();
     StartWaiting(now);

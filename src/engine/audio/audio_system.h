@@ -16,9 +16,12 @@
 //
 // Timing is the same for all outputs: a sound lasts its clip's length divided
 // by its pitch, so IsPlaying and Time are deterministic under a fixed frame step.
-// Only a device that plays decodes samples: a sound started before the device
-// is open, or while its clip is still decoding on a worker, keeps its time and
-// is handed to the device where it has got to once both are ready.
+// Only a device that plays decodes samples, and only at a clip's first play
+// there: a short clip on the spot, a long one on a worker; a long Ogg Vorbis
+// piece (the music) is streamed from its file instead. A sound started
+// before the device is open, or while its clip is still decoding on a worker,
+// keeps its time and is handed to the device where it has got to once both
+// are ready.
 #pragma once
 
 #include <cstdint>
@@ -128,7 +131,6 @@ private:
     /// there is none; it happens beside the frames after the first.
     mutable std::future<std::pair<std::unique_ptr<Output>, std::string>> opening;
     int framesSeen = 0;
-    bool decodingAhead = false;
     static constexpr size_t RESERVED_VOICES = 16;
     std::vector<std::unique_ptr<Voice>> voices;  // in start order, so sorted by id
     std::vector<std::unique_ptr<Voice>> spare;   // finished voices, kept for the next sounds

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -673,19 +674,121 @@ TEST(AudioSdlTest, TheDeviceOpensAfterTheFirstFrameAndASoundStartedBeforeJoinsIt
     EXPECT_TRUE(source.IsPlaying());
 
     // From the second frame on the device opens beside the frames; once it is
-    // there, the waiting sound is decoded on a worker and handed to the mixer.
-    // The mixer is asked only once it is open: before, its channels are not there.
-    for (int i = 0; i < 1000 && !(audio.OutputReady() && Mix_Playing(-1) > 0); ++i) {
+    // there, the waiting music is handed to the mixer's stream where it has got to.
+    // The mixer is asked only once it is open: before, it is not there.
+    for (int i = 0; i < 1000 && !(audio.OutputReady() && Mix_PlayingMusic() > 0); ++i) {
         world.Step(FRAME);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(audio.OutputReady());
     EXPECT_STREQ(audio.BackendName(), "sdl");
-    EXPECT_TRUE(source.Clip()->IsDecoded());
-    EXPECT_EQ(Mix_Playing(-1), 1) << "the sound reached the mixer";
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the sound reached the mixer";
+    EXPECT_FALSE(source.Clip()->IsDecoded()) << "streamed, not decoded whole";
+    EXPECT_NEAR(Mix_GetMusicPosition(nullptr), source.Time(), 0.15);
     EXPECT_TRUE(source.IsPlaying());
     source.Stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    world.RemoveSystem(audio);
+}
+
+TEST(AudioSdlTest, AClipIsDecodedAtItsFirstPlayOnceAndABrokenOneIsReportedThenAndPlaysSilent) {
+    const std::string sounds = std::string(CORSAVO_GENERATED_ASSET_DIR) + "/sounds/";
+    AudioDriverScope driver("dummy");
+    AudioSystem audio(AudioSystem::Backend::Sdl);
+    ASSERT_STREQ(audio.BackendName(), "sdl");  // the device is open from the start
+    World world;
+    world.AddSystem(audio);
+    auto source = [&](const char* name, const std::string& file) -> AudioSource& {
+        auto& s = world.CreateObject(name).AddComponent<AudioSource>();
+        s.SetPlayOnAwake(false);
+        s.SetClip(audio.Clips().LoadFile(file));
+        return s;
+    };
+    AudioSource& gun = source("Gun", sounds + "shot.ogg");
+    AudioSource& win = source("Win", sounds + "win.ogg");
+    AudioSource& music = source("Music", sounds + "intro_waves.ogg");
+    // A file whose headers read but whose audio does not decode: libvorbisfile
+    // skips what it cannot read, so the failure is the decoder's own.
+    int decodes = 0;
+    AudioSource& bad = source("Bad", sounds + "death.ogg");
+    bad.SetClip(std::make_shared<AudioClip>("sounds/bad.ogg", AudioClip::RATE / 2,
+                                            [&decodes](engine::PcmSamples&, std::string& error) {
+                                                ++decodes;
+                                                error = "broken Ogg Vorbis audio: a broken link in the stream";
+                                                return false;
+                                            }));
+    for (AudioSource* s : {&gun, &win, &music, &bad}) ASSERT_NE(s->Clip(), nullptr);
+    for (int i = 0; i < 5; ++i) world.Step(FRAME);
+    for (AudioSource* s : {&gun, &win, &music, &bad}) {
+        EXPECT_FALSE(s->Clip()->IsDecoded()) << s->Clip()->Name() << ": decoded before it was played";
+    }
+    EXPECT_EQ(decodes, 0);
+
+    // A short effect is decoded on the spot and heard in the same frame; the
+    // others stay as they were.
+    gun.Play();
+    EXPECT_TRUE(gun.Clip()->IsDecoded());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_FALSE(win.Clip()->IsDecoded());
+    EXPECT_FALSE(music.Clip()->IsDecoded());
+    const engine::PcmSamples* first = gun.Clip()->Samples().get();
+    world.Step(FRAME);
+    gun.Play();
+    EXPECT_EQ(gun.Clip()->Samples().get(), first) << "decoded once, not at every play";
+
+    // The music streams from its file: heard at once, never decoded whole,
+    // at the source's volume, from where SetTime put it.
+    gun.Stop();
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    music.SetLoop(true);
+    music.Play();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_FALSE(music.Clip()->IsDecoded());
+    EXPECT_FALSE(music.Clip()->DecodingInBackground());
+    music.SetVolume(0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    music.SetTime(12.5);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_NEAR(Mix_GetMusicPosition(nullptr), 12.5, 0.1);
+    EXPECT_NEAR(music.Time(), 12.5, 1e-9);
+
+    // A second long piece while the stream is taken goes to a worker: the
+    // frame does not wait for it, its time runs meanwhile, and the mixer gets
+    // it once it is there.
+    AudioSource& echo = source("Echo", sounds + "intro_waves.ogg");
+    echo.Play();
+    EXPECT_TRUE(echo.Clip()->DecodingInBackground());
+    EXPECT_TRUE(echo.IsPlaying());
     EXPECT_EQ(Mix_Playing(-1), 0);
+    for (int i = 0; i < 500 && Mix_Playing(-1) == 0; ++i) {
+        world.Step(FRAME);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(echo.Clip()->IsDecoded());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the second piece reached the mixer";
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the first still streams";
+    echo.Stop();
+    music.Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_FALSE(win.Clip()->IsDecoded());
+
+    // A clip that does not decode says so when first played, with its name
+    // and the reason, and plays as silence of its length.
+    LogCapture log;
+    bad.Play();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, Log::Level::Error);
+    EXPECT_THAT(log.Entries()[0].message, testing::HasSubstr("sounds/bad.ogg"));
+    EXPECT_THAT(log.Entries()[0].message, testing::HasSubstr("broken Ogg Vorbis audio"));
+    EXPECT_TRUE(bad.IsPlaying());
+    const auto& silence = *bad.Clip()->Samples();
+    EXPECT_EQ(silence.size(), bad.Clip()->Frames() * AudioClip::CHANNELS);
+    EXPECT_TRUE(std::all_of(silence.begin(), silence.end(), [](int16_t v) { return v == 0; }));
+    bad.Play();
+    world.Step(FRAME);
+    EXPECT_EQ(log.Entries().size(), 1u) << "reported once";
+    EXPECT_EQ(decodes, 1);
     world.RemoveSystem(audio);
 }
 
