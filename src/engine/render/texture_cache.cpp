@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -24,6 +23,8 @@ constexpr int MAX_TEXTURE_SIZE = 4096;
 // gigabytes; a larger one is drawn as if it declared this.
 constexpr float MAX_SVG_SIZE = 2048;
 constexpr double SIZE_STEP = 1.125;
+// How far into an SVG file its root tag is looked for.
+constexpr size_t SVG_HEAD_BYTES = 4096;
 // Copies at drawn sizes kept at most; past it they are all made again as
 // drawn, so a camera that keeps zooming does not pile them up.
 constexpr size_t MAX_DRAWN_SIZES = 64;
@@ -39,15 +40,6 @@ std::optional<std::string> ReadFile(const std::string& file) {
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
     if (std::ferror(in.get()) != 0) return std::nullopt;
     return text;
-}
-
-/// An SVG's size as its root tag gives it, read from the start of the file.
-std::optional<Vec2> SvgSize(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    return ParseSvgSize(head);
 }
 
 /// The pixel format a software renderer draws into, 0 for any other renderer.
@@ -101,6 +93,7 @@ void TextureCache::Clear() {
     }
     textures.clear();
     opaque.clear();
+    svgTexts.clear();
     for (auto& [id, uploaded] : runtime) {
         if (uploaded.texture != nullptr) SDL_DestroyTexture(uploaded.texture);
     }
@@ -213,8 +206,8 @@ void TextureCache::ReportOnce(const std::string& assetPath, const std::string& w
 
 SDL_Surface* TextureCache::Load(const std::string& file, int width, int height) {
     if (IsSvg(file) && width > 0 && height > 0) {
-        std::optional<std::string> text = ReadFile(file);
-        if (!text) {
+        const std::string* text = SvgText(file);
+        if (text == nullptr) {
             SDL_SetError("cannot read %s", file.c_str());
             return nullptr;
         }
@@ -231,6 +224,13 @@ SDL_Surface* TextureCache::Load(const std::string& file, int width, int height) 
     return IMG_Load_RW(rw, 1);
 }
 
+const std::string* TextureCache::SvgText(const std::string& file) {
+    if (auto it = svgTexts.find(file); it != svgTexts.end()) return &it->second;
+    std::optional<std::string> text = ReadFile(file);
+    if (!text) return nullptr;
+    return &svgTexts.emplace(file, std::move(*text)).first->second;
+}
+
 std::optional<Vec2> TextureCache::NaturalSize(const std::string& assetPath) {
     if (auto it = natural.find(assetPath); it != natural.end()) return it->second;
     if (reported.contains(assetPath)) return std::nullopt;
@@ -241,7 +241,10 @@ std::optional<Vec2> TextureCache::NaturalSize(const std::string& assetPath) {
     }
     if (IsSvg(file)) {
         // Never rasterised at its declared size just to learn it: that size is the file's to claim.
-        auto size = SvgSize(file);
+        // Its size is in the root tag at the start of the file; the text is
+        // kept, as rasterising it at its drawn size reads it next.
+        const std::string* svg = SvgText(file);
+        auto size = svg != nullptr ? ParseSvgSize(std::string_view(*svg).substr(0, SVG_HEAD_BYTES)) : std::nullopt;
         if (!size) {
             ReportOnce(assetPath, "its <svg> tag gives no size in pixels (width and height, or a viewBox)");
             return std::nullopt;

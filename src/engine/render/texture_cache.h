@@ -68,6 +68,8 @@ public:
 
 private:
     SDL_Surface* Load(const std::string& file, int width, int height);
+    /// An SVG file's text, read once and kept until Clear; nullptr when it cannot be read.
+    const std::string* SvgText(const std::string& file);
     static bool FullyOpaque(SDL_Surface* surface);
     void ReportOnce(const std::string& assetPath, const std::string& why);
 
@@ -75,6 +77,7 @@ private:
     uint32_t drawFormat;  // what a software renderer draws into; 0 for any other renderer
     std::function<std::string(const std::string&)> resolve;
     std::map<std::string, Vec2> natural;
+    std::map<std::string, std::string, std::less<>> svgTexts;  // by file path
     /// Orders (path, width, height) keys by a view of the path, so a lookup by
     /// string_view allocates nothing; std::less<> would compare a string with
     /// a string_view through tuple's <=>, which clang 14 rejects.
