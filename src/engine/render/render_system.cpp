@@ -32,6 +32,9 @@ RenderSystem::RenderSystem(SDL_Renderer* renderer, World& world)
     sprites.reserve(RESERVED_SPRITES);
     becameInvisible.reserve(RESERVED_SPRITES / 4);
     targets.reserve(16);
+    covered.reserve(RESERVED_SPRITES);
+    columnEdges.reserve(2 * RESERVED_SPRITES + 2);
+    rowEdges.reserve(2 * RESERVED_SPRITES + 2);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -106,13 +109,21 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
     }
     Camera* main = cameras.empty() ? nullptr : cameras.front();
     Color background = main != nullptr ? main->BackgroundColor() : Color{0, 0, 0, 1};
+    // The background is laid only where the covering tiles drawn first leave
+    // gaps, just before the first picture that is not such a tile (or at the
+    // end): laid all over first, most of it would be covered at once.
+    covered.clear();
+    backgroundPending = false;
     if (drawing) {
         SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g),
                                ChannelByte(background.b), 255);
-        SDL_RenderClear(renderer);
+        backgroundPending = true;
     }
     drawnSprites = 0;
-    if (main == nullptr || width <= 0 || height <= 0) return;
+    if (main == nullptr || width <= 0 || height <= 0) {
+        LayBackground(background, width, height);
+        return;
+    }
 
     views.clear();
     for (Camera* c : cameras) views.push_back(c->ViewRect(width, height));
@@ -201,11 +212,71 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         SDL_SetTextureAlphaMod(texture, ChannelByte(tint.a));
         SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        // A plain copy of an opaque picture sets every pixel of its rectangle.
+        if (backgroundPending && cover && upright && flip == SDL_FLIP_NONE &&
+            static_cast<double>(static_cast<int>(turns)) == turns) {
+            covered.push_back(
+                {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)});
+        } else {
+            LayBackground(background, width, height);
+        }
         // SDL turns clockwise on a y-down screen; our rotation is counter-clockwise.
         SDL_RenderCopyExF(renderer, texture, runtime != nullptr ? &runtimeRect : nullptr, &dst, -rotation, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         ++drawnSprites;
     }
+    LayBackground(background, width, height);
+}
+
+void RenderSystem::LayBackground(Color background, int width, int height) {
+    if (!backgroundPending) return;
+    backgroundPending = false;
+    SDL_SetRenderDrawColor(renderer, ChannelByte(background.r), ChannelByte(background.g), ChannelByte(background.b),
+                           255);
+    if (covered.empty()) {
+        SDL_RenderClear(renderer);
+        return;
+    }
+    // The screen cut along every edge of the covered rectangles: a cell is
+    // either wholly inside one of them or wholly outside all.
+    auto edges = [&](std::vector<int>& out, int size, auto start, auto length) {
+        out.clear();
+        out.push_back(0);
+        out.push_back(size);
+        for (const PixelRect& r : covered) {
+            out.push_back(std::clamp(start(r), 0, size));
+            out.push_back(std::clamp(start(r) + length(r), 0, size));
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    };
+    edges(
+        columnEdges, width, [](const PixelRect& r) { return r.x; }, [](const PixelRect& r) { return r.w; });
+    edges(
+        rowEdges, height, [](const PixelRect& r) { return r.y; }, [](const PixelRect& r) { return r.h; });
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &mode);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);  // set, as a clear sets
+    for (size_t j = 0; j + 1 < rowEdges.size(); ++j) {
+        const int y = rowEdges[j];
+        // Runs of uncovered cells along the row, each one rectangle.
+        int runStart = -1;
+        for (size_t i = 0; i + 1 < columnEdges.size(); ++i) {
+            const int x = columnEdges[i];
+            bool inside = std::any_of(covered.begin(), covered.end(), [&](const PixelRect& r) {
+                return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+            });
+            if (!inside && runStart < 0) runStart = x;
+            bool last = i + 2 == columnEdges.size();
+            if (runStart >= 0 && (inside || last)) {
+                const int runEnd = inside ? x : columnEdges[i + 1];
+                SDL_Rect gap{runStart, y, runEnd - runStart, rowEdges[j + 1] - y};
+                SDL_RenderFillRect(renderer, &gap);
+                runStart = -1;
+            }
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, mode);
 }
 
 void RenderSystem::Place(SpriteRenderer& s, Vec2 natural, const RuntimeSprite* runtime) {

@@ -80,6 +80,16 @@ private:
     // Kept between frames so that a frame allocates nothing once they have grown.
     std::vector<Camera*> cameras;
     std::vector<Rect> views;
+    /// The screen rectangles set by the covering tiles drawn so far this frame,
+    /// while the background is still to be laid.
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    std::vector<PixelRect> covered;
+    std::vector<int> columnEdges;
+    std::vector<int> rowEdges;
+    bool backgroundPending = false;
+    void LayBackground(Color background, int width, int height);
     struct DrawItem {
         int order;
         size_t sequence;

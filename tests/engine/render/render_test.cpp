@@ -92,6 +92,42 @@ TEST_F(RenderTest, SpritesLandWhereTheCameraShowsThem) {
     EXPECT_EQ(Pixel(100, 50).r, 0);
 }
 
+TEST_F(RenderTest, TheBackgroundShowsWhereverTheCoveringTilesLeaveTheScreenBare) {
+    assets.Write("art/glass.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                  R"(<rect width="100" height="100" fill="#0000ff" fill-opacity="0.5"/></svg>)");
+    camera->SetBackgroundColor({0, 1, 0, 1});
+    // Two tiles of 10 x 10 units, each half the screen, side by side.
+    engine::SpriteRenderer& left = AddSprite("Left", "art/red.svg", {-5, 0, 0});
+    left.Object().SetLocalScale({10, 10, 1});
+    engine::SpriteRenderer& right = AddSprite("Right", "art/red.svg", {5, 0, 0});
+    right.Object().SetLocalScale({10, 10, 1});
+    world.Step(1.0 / 60);
+    for (int x : {0, 99, 100, 199}) EXPECT_EQ(Pixel(x, 50).r, 255) << x;
+
+    // Moved apart, off the screen's edges: the gap between them is background,
+    // not what the last frame drew there.
+    left.Object().SetPosition({-8, 0, 0});
+    right.Object().SetPosition({8, 3, 0});
+    world.Step(1.0 / 60);
+    for (int x : {0, 69, 130, 199}) EXPECT_EQ(Pixel(x, 70).r, 255) << x;
+    for (int x : {70, 100, 129}) {
+        EXPECT_EQ(Pixel(x, 70).r, 0) << x;
+        EXPECT_EQ(Pixel(x, 70).g, 255) << x;
+    }
+    EXPECT_EQ(Pixel(150, 10).g, 255) << "below the raised tile";
+    EXPECT_EQ(Pixel(150, 10).r, 0);
+
+    // A see-through picture under the tiles is drawn over the background, not over last frame's pixels.
+    AddSprite("Glass", "art/glass.svg", {0, 0, 0}).SetSortingOrder(-1);
+    world.Step(1.0 / 60);
+    SDL_Color under = Pixel(100, 50);
+    EXPECT_GT(under.b, 100);
+    EXPECT_GT(under.g, 100);
+    EXPECT_EQ(under.r, 0);
+    EXPECT_EQ(Pixel(70, 50).g, 255) << "background beside it";
+    EXPECT_EQ(Pixel(50, 50).r, 255) << "the left tile still covers its side";
+}
+
 TEST_F(RenderTest, HigherSortingOrdersDrawOnTop) {
     AddSprite("Blue", "art/blue.svg", {0, 0, 0}).SetSortingOrder(2);
     AddSprite("Red", "art/red.svg", {0, 0, 0}).SetSortingOrder(1);
