@@ -41,6 +41,7 @@
 #include "platform/zorvik_toast.h"
 #include "platform/zorvik_tools_plugin.h"
 #include "shell/zorvik_app.h"
+#include "texts/catalogue_cache.h"
 #include "texts/text_provider.h"
 
 namespace {
@@ -390,6 +391,7 @@ int RunApp(const Options& options) {
     engine::World world(config);
     RegisterAllComponents(world.Registry());
     InstallHandOvers();
+    CatalogueCache::SetFolder(engine::UserCacheFolder(CACHE_FOLDER));
     LoadTexts();  // a broken file is logged with its place and leaves its rows out; the run goes on
 
     // Systems in the order the frame calls them: the window's input first, its

@@ -137,6 +137,7 @@ LevelRun LevelPlayer::Play(const std::string& scene, const std::vector<double>& 
     for (; frame < frameLimit; ++frame) {
         GameState state = level->GetGameState();
         if (Ended(state)) break;
+        if (options.stop && frame % STOP_EVERY_FRAMES == 0 && options.stop()) break;
         if (state == GameState::Dying && run.hitMilliseconds < 0) {
             run.hitMilliseconds = level->GetStopwatch().GetElapsedMilliseconds();
         }

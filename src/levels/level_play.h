@@ -4,6 +4,7 @@
 // The level tools (solver, checker, pictures) and the level tests use it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,7 +59,11 @@ public:
         double maxSeconds = 120;
         /// 0: no route; otherwise a boat position every this many frames of play.
         int routeEveryFrames = 0;
+        /// Asked every STOP_EVERY_FRAMES frames, when set: true ends the run
+        /// there, as it stands, for a caller who no longer wants it.
+        std::function<bool()> stop;
     };
+    static constexpr int STOP_EVERY_FRAMES = 16;
     /// Loads `scene` afresh and plays it with taps at the given stopwatch
     /// seconds (increasing) until it ends or the limit comes.
     LevelRun Play(const std::string& scene, const std::vector<double>& taps, const Options& options);

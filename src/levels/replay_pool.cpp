@@ -13,7 +13,11 @@
 
 namespace {
 
-// What goes to a worker: the limit, the number of taps, then the taps.
+// What goes to a worker: RUN, the limit, the number of taps, then the taps;
+// or STOP, while it plays a run that is no longer wanted.
+constexpr char RUN = 'R';
+constexpr char STOP = 'S';
+
 struct RunHeader {
     double maxSeconds;
     uint32_t taps;
@@ -82,15 +86,27 @@ LevelRun FromAnswer(const RunAnswer& answer) {
     return run;
 }
 
-// A worker's life: play what comes, answer, until the other end closes.
+// A worker's life: play what comes, answer, until the other end closes. A run
+// is answered even when it was stopped; the pool throws that answer away.
 [[noreturn]] void Serve(LevelPlayer& player, const std::string& level, int fd) {
     for (;;) {
+        char kind = 0;
+        if (!ReceiveAll(fd, &kind, 1)) _exit(0);
+        if (kind != RUN) continue;  // a stop that came after its run was answered
         RunHeader header{};
         if (!ReceiveAll(fd, &header, sizeof header)) _exit(0);
         std::vector<double> taps(header.taps);
         if (!taps.empty() && !ReceiveAll(fd, taps.data(), taps.size() * sizeof(double))) _exit(0);
         LevelPlayer::Options options;
         options.maxSeconds = header.maxSeconds;
+        // Nothing but a stop comes while a run plays; the end of the socket stops it too.
+        options.stop = [fd] {
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 0) <= 0) return false;
+            char stop = 0;
+            (void)recv(fd, &stop, 1, 0);
+            return true;
+        };
         RunAnswer answer = ToAnswer(player.Play(level, taps, options));
         if (!SendAll(fd, &answer, sizeof answer)) _exit(0);
     }
@@ -185,7 +201,7 @@ void ReplayPool::Dispatch(const Ticket* first) {
         Ticket ticket = *chosen;
         Request& request = requests[ticket];
         RunHeader header{request.maxSeconds, static_cast<uint32_t>(request.taps.size())};
-        if (!SendAll(worker.fd, &header, sizeof header) ||
+        if (!SendAll(worker.fd, &RUN, 1) || !SendAll(worker.fd, &header, sizeof header) ||
             (!request.taps.empty() && !SendAll(worker.fd, request.taps.data(), request.taps.size() * sizeof(double)))) {
             LoseWorker(worker);
             continue;
@@ -301,10 +317,17 @@ bool ReplayPool::WaitAny(const std::vector<Ticket>& wanted) {
     return true;
 }
 
+void ReplayPool::StopRun(Worker& worker) {
+    if (worker.dropped) return;
+    worker.dropped = true;
+    // The answer still comes, and frees the worker; a failed send shows when it is read.
+    (void)SendAll(worker.fd, &STOP, 1);
+}
+
 void ReplayPool::Drop(Ticket ticket) {
     auto found = requests.find(ticket);
     if (found == requests.end()) return;
-    if (found->second.worker >= 0) pool[static_cast<size_t>(found->second.worker)].dropped = true;
+    if (found->second.worker >= 0) StopRun(pool[static_cast<size_t>(found->second.worker)]);
     auto queued = std::find(waiting.begin(), waiting.end(), ticket);
     if (queued != waiting.end()) waiting.erase(queued);
     requests.erase(found);
@@ -312,7 +335,7 @@ void ReplayPool::Drop(Ticket ticket) {
 
 void ReplayPool::DropAll() {
     for (auto& [ticket, request] : requests) {
-        if (request.worker >= 0) pool[static_cast<size_t>(request.worker)].dropped = true;
+        if (request.worker >= 0) StopRun(pool[static_cast<size_t>(request.worker)]);
     }
     requests.clear();
     waiting.clear();

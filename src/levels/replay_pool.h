@@ -48,7 +48,7 @@ public:
     /// queue, in that order, and waits until some worker answers. Alone, it
     /// answers false at once: there the runs are played only when taken.
     bool WaitAny(const std::vector<Ticket>& wanted);
-    /// Forgets a run that will not be taken; one already started is left to finish.
+    /// Forgets a run that will not be taken; one already started is stopped.
     void Drop(Ticket ticket);
     /// Drops every run submitted and not taken.
     void DropAll();
@@ -85,6 +85,8 @@ private:
     // Reads the answers of busy workers; waits for at least one unless `wait` is false.
     void Collect(bool wait = true);
     void LoseWorker(Worker& worker);
+    // Tells `worker` that the run it plays is no longer wanted.
+    void StopRun(Worker& worker);
     LevelRun PlayHere(const std::vector<double>& taps, double maxSeconds);
 
     LevelPlayer& player;

@@ -10,6 +10,7 @@
 #include <queue>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "game/game_state.h"
 
@@ -82,20 +83,28 @@ nlohmann::json Solver::Solve(const nlohmann::json& known) {
         entry["fewestTaps3Stars"] = fewest->taps.size();
         entry["fewestTapsRun"] = Rounded(fewest->taps);
     }
-    // The figures of the fastest and fewest-taps runs are played while the
-    // robust search grows its seeds.
-    auto figures = [&] {
-        auto [tried, cleared] = TapShifts(best->taps);
-        entry["tapShifts"] = {{"tried", tried}, {"cleared3Stars", cleared}};
-        entry["tolerance"] = {{"taps", Tolerance(best->taps, toleranceReplays)}};
-        if (fewest) entry["tolerance"]["fewestTapsRun"] = Tolerance(fewest->taps, toleranceReplays);
-    };
+    // The figures of the fastest and fewest-taps runs, played together.
+    std::vector<Taps> shifts = TapShifts(best->taps);
+    Tickets shiftTickets = SubmitAll(shifts, 0);
+    Tickets fastestTickets = SubmitTolerance(best->taps, toleranceReplays);
+    Tickets fewestTickets = fewest ? SubmitTolerance(fewest->taps, toleranceReplays) : Tickets{};
+    int shiftsCleared = 0;
+    for (ReplayPool::Ticket ticket : shiftTickets) {
+        LevelRun run = pool->Take(ticket, Seconds(0));
+        if (run.end == GameState::LevelClear && run.stars == 3) ++shiftsCleared;
+    }
+    entry["tapShifts"] = {{"tried", shifts.size()}, {"cleared3Stars", shiftsCleared}};
+    entry["tolerance"] = {{"taps", toleranceReplays > 0 ? Share(ClearedOf(fastestTickets), toleranceReplays) : 0.0}};
+    if (fewest) {
+        entry["tolerance"]["fewestTapsRun"] =
+            toleranceReplays > 0 ? Share(ClearedOf(fewestTickets), toleranceReplays) : 0.0;
+    }
 
     std::vector<Taps> seeds{best->taps};
     if (fewest) seeds.push_back(fewest->taps);
     if (!knownRobust.empty()) seeds.push_back(knownRobust);
     for (const Candidate& c : fewTaps) seeds.push_back(c.taps);
-    if (auto robust = FindRobust(seeds, toleranceReplays, std::min(40, toleranceReplays), figures)) {
+    if (auto robust = FindRobust(seeds, toleranceReplays, std::min(40, toleranceReplays))) {
         entry["robustRun"] = {{"taps", Rounded(robust->taps)},
                               {"milliseconds", robust->run.milliseconds},
                               {"stars", robust->run.stars},
@@ -338,13 +347,18 @@ Taps Solver::Centred(Taps taps) {
     return taps;
 }
 
-Taps Solver::WithoutNeedlessPairs(Taps taps) {
+std::vector<Taps> Solver::PairDrops(const Taps& taps, size_t from) {
+    std::vector<Taps> tries;
+    for (size_t i = from; i + 1 < taps.size(); ++i) tries.push_back(WithoutPair(taps, i));
+    return tries;
+}
+
+Taps Solver::WithoutNeedlessPairs(Taps taps, Tickets ahead) {
     for (size_t from = 0; from + 1 < taps.size();) {
         // Every pair from `from` on is tried at once; the first that the clear
         // does not need goes, and the pairs after it are tried again without it.
-        std::vector<Taps> tries;
-        for (size_t i = from; i + 1 < taps.size(); ++i) tries.push_back(WithoutPair(taps, i));
-        Tickets tickets = SubmitAll(tries, 0);
+        std::vector<Taps> tries = PairDrops(taps, from);
+        Tickets tickets = ahead.empty() ? SubmitAll(tries, 0) : std::exchange(ahead, {});
         size_t i = from;
         for (; i + 1 < taps.size() && !Cleared(tickets[i - from]); ++i) {}
         DropEach(*pool, tickets);
@@ -368,8 +382,15 @@ double ShortestGap(const Taps& taps) {
 Solver::Chain Solver::GrowSeed(const Taps& seed, int estimateReplays) {
     Chain chain;
     int before = runs;
-    chain.cleared = Clears(seed);
-    if (chain.cleared) chain.plan = Centred(WithoutNeedlessPairs(seed));
+    ReplayPool::Ticket ticket = pool->Submit(seed, Seconds(0));
+    // A seed is nearly always a clear: with workers, its pairs are tried meanwhile.
+    Tickets ahead = pool->Workers() > 1 ? SubmitAll(PairDrops(seed, 0), 0) : Tickets{};
+    chain.cleared = Cleared(ticket);
+    if (chain.cleared) {
+        chain.plan = Centred(WithoutNeedlessPairs(seed, std::move(ahead)));
+    } else {
+        DropEach(*pool, ahead);
+    }
     chain.planRuns = runs - before;
     if (chain.cleared && estimateReplays > 0) {
         chain.toleranceCleared = ClearedOf(SubmitTolerance(chain.plan, estimateReplays));
@@ -400,13 +421,7 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays,
-                                             const std::function<void()>& meanwhile) {
-    bool waited = false;  // whether `meanwhile` was called
-    auto wait = [&] {
-        if (!waited && meanwhile) meanwhile();
-        waited = true;
-    };
+std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays) {
     std::vector<Chain> chains(seeds.size());
     std::vector<bool> grown(seeds.size(), false);
     // At most `jobs` at once, each with its share of them.
@@ -450,7 +465,6 @@ std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int
             close(fds[1]);
             children.push_back({i, pid, fds[0]});
         }
-        wait();
         for (const Child& child : children) {
             nlohmann::json answer = nlohmann::json::parse(ReadAll(child.fd), nullptr, false);
             int status = 0;
@@ -466,22 +480,20 @@ std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int
             grown[child.seed] = true;
         }
     }
-    wait();
     for (size_t i = 0; i < seeds.size(); ++i) {
         if (!grown[i]) chains[i] = GrowSeed(seeds[i], estimateReplays);
     }
     return chains;
 }
 
-std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds, int replays, int estimateReplays,
-                                                 const std::function<void()>& meanwhile) {
+std::optional<Solver::Robust> Solver::FindRobust(const std::vector<Taps>& seeds, int replays, int estimateReplays) {
     // Each distinct seed grows on its own, side by side; which of them count
     // is decided after, in the seeds' order, as if they had grown one by one.
     std::vector<Taps> distinct;
     for (const Taps& seed : seeds) {
         if (std::find(distinct.begin(), distinct.end(), seed) == distinct.end()) distinct.push_back(seed);
     }
-    std::vector<Chain> chains = GrowSeeds(distinct, estimateReplays, meanwhile);
+    std::vector<Chain> chains = GrowSeeds(distinct, estimateReplays);
     std::optional<Robust> chosen;
     int chosenCleared = 0;  // of its estimate's replays
     std::set<Taps> tried;
@@ -625,9 +637,9 @@ void Solver::Search(const LevelRun& untapped) {
 }
 
 // How forgiving a run is: each tap alone moved a fine step earlier and
-// later; the number of those runs, and how many still clear with 3 stars.
-// A player's taps are never frame-exact.
-std::pair<int, int> Solver::TapShifts(const Taps& taps) {
+// later; the runs of those taps, of which the caller counts those that still
+// clear with 3 stars. A player's taps are never frame-exact.
+std::vector<Taps> Solver::TapShifts(const Taps& taps) {
     std::vector<Taps> shifts;
     for (size_t i = 0; i < taps.size(); ++i) {
         for (double step : {-FINE, FINE}) {
@@ -640,12 +652,7 @@ std::pair<int, int> Solver::TapShifts(const Taps& taps) {
             shifts.push_back(std::move(moved));
         }
     }
-    int cleared = 0;
-    for (ReplayPool::Ticket ticket : SubmitAll(shifts, 0)) {
-        LevelRun run = pool->Take(ticket, Seconds(0));
-        if (run.end == GameState::LevelClear && run.stars == 3) ++cleared;
-    }
-    return {static_cast<int>(shifts.size()), cleared};
+    return shifts;
 }
 
 // Moves each tap by the fine grid while that clears faster, then drops

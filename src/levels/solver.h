@@ -25,7 +25,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,11 +73,8 @@ public:
         LevelRun run;
         double tolerance = 0;
     };
-    /// `meanwhile` is called while the seeds grow, which they do in processes
-    /// of their own when there are jobs to share; the solver's own workers
-    /// are free for it then.
     std::optional<Robust> FindRobust(const std::vector<Taps>& seeds, int replays = TOLERANCE_REPLAYS,
-                                     int estimateReplays = 60, const std::function<void()>& meanwhile = {});
+                                     int estimateReplays = 60);
 
     /// Moves each pair of taps together, then each tap alone, to the middle of
     /// the span in which the level still clears with the others where they are.
@@ -112,7 +108,7 @@ private:
     void Record(const Taps& taps, const LevelRun& run);
     std::vector<Node> Extend(const Node& node);
     void Search(const LevelRun& untapped);
-    std::pair<int, int> TapShifts(const Taps& taps);
+    static std::vector<Taps> TapShifts(const Taps& taps);
     void Polish();
     bool Clears(const Taps& taps);
     // The span [lo, hi] of offsets of the taps `first`..`last` (moved together)
@@ -143,7 +139,11 @@ private:
     // Reads what `side` needs next: a step, or a node of its refinement.
     void ReadSpanSide(SpanSearch& search, SpanSide& side);
     void DropSpan(SpanSearch& search);
-    Taps WithoutNeedlessPairs(Taps taps);
+    // The runs without one pair of `taps`, from the pair at `from` on.
+    static std::vector<Taps> PairDrops(const Taps& taps, size_t from);
+    // Drops the pairs the clear `taps` does not need; `ahead`: the runs of
+    // PairDrops(taps, 0), when they were submitted already.
+    Taps WithoutNeedlessPairs(Taps taps, Tickets ahead = {});
     // What the robust search makes of one seed: whether it clears, its
     // centred plan and that plan's estimated tolerance, with the runs each took.
     struct Chain {
@@ -156,10 +156,8 @@ private:
     };
     Chain GrowSeed(const Taps& seed, int estimateReplays);
     // The chains of `seeds`, each grown in a process of its own with a share
-    // of the jobs, `meanwhile` called once they all started; one that fails
-    // there is grown here.
-    std::vector<Chain> GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays,
-                                 const std::function<void()>& meanwhile);
+    // of the jobs; one that fails there is grown here.
+    std::vector<Chain> GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays);
     // The tolerance replays of `taps` from the `from`th to the `replays`th,
     // submitted; and how many of them clear.
     Tickets SubmitTolerance(const Taps& taps, int replays, int from = 0);

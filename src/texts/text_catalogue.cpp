@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "shell/shell_settings.h"
 #include "shell/zorvik_language_tools.h"
+#include "texts/catalogue_cache.h"
 
 namespace {
 
@@ -356,5 +357,8 @@ TextCatalogue::LoadResult TextCatalogue::LoadAsset(const std::string& relativePa
         result.errors.emplace_back(relativePath, "", problem);
         return result;
     }
-    return Parse(contents, relativePath, syntax);
+    if (std::optional<LoadResult> kept = CatalogueCache::Find(contents, relativePath, syntax)) return std::move(*kept);
+    LoadResult parsed = Parse(contents, relativePath, syntax);
+    CatalogueCache::Store(contents, relativePath, syntax, parsed);
+    return parsed;
 }

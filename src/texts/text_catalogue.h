@@ -90,6 +90,7 @@ public:
     const std::vector<std::string>& Ids() const { return ids; }
 
 private:
+    friend class CatalogueCache;
     std::unordered_map<std::string, Row> rows;
     std::vector<std::string> ids;
 };

@@ -105,12 +105,30 @@ TEST_F(ReplayPoolTest, ARunIsReadyOnceItsWorkerAnswered) {
     EXPECT_FALSE(pool.Ready(tickets[0])) << "a ticket taken is done";
 }
 
+TEST_F(ReplayPoolTest, AStoppedRunEndsAtTheCheckThatStopsIt) {
+    // How a worker gives up a run that was dropped while it played.
+    LevelPlayer::Options options;
+    int checks = 0;
+    options.stop = [&] { return ++checks == 3; };
+    LevelRun stopped = player.Play(LEVEL, runs[1], options);
+    EXPECT_EQ(checks, 3);
+    EXPECT_EQ(stopped.frames, 2 * LevelPlayer::STOP_EVERY_FRAMES);
+    EXPECT_NE(stopped.end, GameState::LevelClear);
+    // Never stopped, the run is the one without the check.
+    options.stop = [] { return false; };
+    ExpectSameRun(PlayedWithin(player, runs[1], 120), player.Play(LEVEL, runs[1], options), "never stopped");
+}
+
 TEST_F(ReplayPoolTest, DroppedRunsLeaveThePoolWorking) {
     ReplayPool pool(player, LEVEL, 2);
     std::vector<ReplayPool::Ticket> tickets;
     for (const auto& taps : runs) tickets.push_back(pool.Submit(taps, 120));
-    pool.Drop(tickets[0]);
+    pool.Drop(tickets[0]);  // under way: its worker is told to stop
+    pool.Drop(tickets[4]);  // still waiting
     ExpectSameRun(PlayedWithin(player, runs[1], 120), pool.Take(tickets[1], 120), "after a drop");
+    for (size_t i : {2, 3}) {
+        ExpectSameRun(PlayedWithin(player, runs[i], 120), pool.Take(tickets[i], 120), "after a stop");
+    }
     pool.DropAll();
     for (int round = 0; round < 2; ++round) {
         ReplayPool::Ticket ticket = pool.Submit(runs[1], 120);

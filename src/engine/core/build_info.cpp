@@ -4,6 +4,12 @@
 #include "engine/core/build_info.h"
 
 #include <SDL.h>
+#include <elf.h>
+#include <link.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <system_error>
@@ -24,6 +30,51 @@
 namespace engine {
 
 std::string_view BuildVersion() { return CORSAVO_VERSION; }
+
+namespace {
+
+/// The GNU build id among the notes of the program's own segments (the first
+/// object the loader lists), as hex digits.
+int ReadBuildId(dl_phdr_info* info, size_t, void* out) {
+    auto& id = *static_cast<std::string*>(out);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_NOTE) continue;
+        // The loader gives the object's base as a number; the notes are read where it mapped them.
+        const auto* at = reinterpret_cast<const unsigned char*>(  // NOLINT(performance-no-int-to-ptr)
+            info->dlpi_addr + segment.p_vaddr);
+        const unsigned char* end = at + segment.p_memsz;
+        while (at + sizeof(ElfW(Nhdr)) <= end) {
+            ElfW(Nhdr) note{};
+            std::memcpy(&note, at, sizeof note);
+            const unsigned char* name = at + sizeof note;
+            const unsigned char* desc = name + ((note.n_namesz + 3) & ~3U);
+            const unsigned char* next = desc + ((note.n_descsz + 3) & ~3U);
+            if (next > end) break;
+            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
+                for (uint32_t b = 0; b < note.n_descsz; ++b) {
+                    char hex[3];
+                    std::snprintf(hex, sizeof hex, "%02x", desc[b]);
+                    id += hex;
+                }
+                return 1;
+            }
+            at = next;
+        }
+    }
+    return 1;  // only the program itself, never a library
+}
+
+}  // namespace
+
+const std::string& ExecutableBuildId() {
+    static const std::string id = [] {
+        std::string found;
+        dl_iterate_phdr(ReadBuildId, &found);
+        return found;
+    }();
+    return id;
+}
 
 std::string InstalledAssetDir(const std::string& baseDir) {
     return (std::filesystem::path(baseDir) / CORSAVO_INSTALLED_DATA_DIR).lexically_normal().string();

@@ -23,6 +23,10 @@ struct AssetLocation {
 /// The project's version, such as "0.1.0".
 std::string_view BuildVersion();
 
+/// The running program's build id as the linker stamped it (hex digits),
+/// different for every binary built; "" when it has none. Read once.
+const std::string& ExecutableBuildId();
+
 /// The installed copy beside the executable (../share/corsavo from the
 /// executable's folder, or wherever the install's data folder lies relative
 /// to its binaries) when that holds a scenes/ folder, otherwise the build

@@ -713,8 +713,7 @@ SDL_Surface* TextRenderer::Render(const std::vector<ColoredRun>& runs, const Tex
     int slack = slanted ? layout.size / 4 : 0;  // a slanted last letter leans out past its advance
     int height = layout.Height();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width + slack, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (out == nullptr) return nullptr;
-    SDL_FillRect(out, nullptr, 0);
+    if (out == nullptr) return nullptr;  // SDL hands a new surface over cleared to zero: transparent
     auto* pixels = static_cast<Uint32*>(out->pixels);
     int stride = out->pitch / 4;
     int strength = std::max(64, layout.size * 64 / 20);
