@@ -165,6 +165,11 @@ std::string HeaderProblem(const std::string& fileName) {
     return "";
 }
 
+// The write-ahead log's length from which an opening copies it into the file
+// and cuts it back: 32 frames of a 4 KiB page and its 24-byte header, after
+// the log's own 32-byte header.
+constexpr uintmax_t kLongestKeptLog = 32 + 32 * (4096 + 24);
+
 // Where the rows the store cannot hold are kept, readable with any SQLite tool.
 constexpr const char* kSetAsideTable = "prefs_set_aside";
 
@@ -304,6 +309,25 @@ std::unique_ptr<PrefStore> PrefStore::TryOpen(const std::string& path, const std
     if (!run("PRAGMA wal_autocheckpoint=128", ignoreRows) || !run("PRAGMA journal_size_limit=1048576", ignoreRows)) {
         failure.damaged = false;
         return nullptr;
+    }
+    // A run writes its start's batch and closes without copying the log into
+    // the file, and the next opening reads the whole log to find its pages;
+    // the log is never started afresh that way, and grows by a page a start.
+    // Past a few dozen pages it is copied in and cut back to nothing here, so
+    // that a start reads little. Another game holding the store skips it
+    // without waiting: the next start cuts it back.
+    if (mode == "wal") {
+        std::error_code ec;
+        const auto logBytes = std::filesystem::file_size(fileName + "-wal", ec);
+        if (!ec && logBytes > kLongestKeptLog) {
+            sqlite3_busy_timeout(db, 0);
+            int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_busy_timeout(db, 2000);
+            if (code != SQLITE_OK && code != SQLITE_BUSY && code != SQLITE_LOCKED) {
+                Log::Warning("preference store " + path + ": cannot cut back its write-ahead log (" + ErrorText(db) +
+                             ")");
+            }
+        }
     }
 
     // Rows the store cannot hold go to a table of their own in one

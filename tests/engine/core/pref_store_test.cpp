@@ -409,6 +409,27 @@ TEST_F(PrefStoreFileTest, EachWriteIsOnDiskWhenTheCallReturns) {
     EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'settings/sound'"), "<no row>");
 }
 
+TEST_F(PrefStoreFileTest, TheLogKeptBetweenRunsStaysShortAndLosesNoWrite) {
+    // A run: open, write the start's values, close; the log is kept after each.
+    std::uintmax_t longest = 0;
+    for (int run = 1; run <= 120; ++run) {
+        Reopen();
+        ASSERT_NE(store, nullptr) << run;
+        EXPECT_EQ(store->GetInt("runs", 0), run - 1);
+        ASSERT_TRUE(store->SetInt("runs", run));
+        ASSERT_TRUE(store->SetString("run/" + std::to_string(run), std::string(600, 'x')));
+        store.reset();
+        std::error_code ec;
+        longest = std::max(longest, std::filesystem::file_size(path + "-wal", ec));
+    }
+    // Every run adds a page or two; left alone the log would hold them all.
+    EXPECT_LT(longest, std::uintmax_t{300} << 10);
+    Reopen();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("runs", 0), 120);
+    for (int run = 1; run <= 120; ++run) EXPECT_EQ(store->GetString("run/" + std::to_string(run), "").size(), 600u);
+}
+
 TEST_F(PrefStoreFileTest, ABatchReachesTheFileWholeWhenTheOutermostOneEnds) {
     store = PrefStore::Open(path);
     ASSERT_NE(store, nullptr);
