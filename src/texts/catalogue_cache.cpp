@@ -52,6 +52,16 @@ uint64_t Key(std::string_view contents, const std::string& file, TextCatalogue::
     return engine::ContentHash(material);
 }
 
+/// The start of the names of every entry for this file and syntax, whatever
+/// its bytes or the program: a new entry replaces the ones before it.
+std::string SourcePrefix(const std::string& file, TextCatalogue::Syntax syntax) {
+    char prefix[40];
+    std::snprintf(
+        prefix, sizeof prefix, "texts-%016llx-",
+        static_cast<unsigned long long>(engine::ContentHash(file + '\n' + std::to_string(static_cast<int>(syntax)))));
+    return prefix;
+}
+
 class Writer {
 public:
     void U8(uint8_t v) { bytes.push_back(static_cast<char>(v)); }
@@ -169,8 +179,8 @@ const std::string& CatalogueCache::Folder() { return FolderSetting(); }
 std::string CatalogueCache::EntryPath(std::string_view contents, const std::string& file,
                                       TextCatalogue::Syntax syntax) {
     if (Folder().empty() || engine::ExecutableBuildId().empty()) return "";
-    char name[64];
-    std::snprintf(name, sizeof name, "texts-%016llx.catalogue",
+    char name[80];
+    std::snprintf(name, sizeof name, "%s%016llx.catalogue", SourcePrefix(file, syntax).c_str(),
                   static_cast<unsigned long long>(Key(contents, file, syntax)));
     return (fs::path(Folder()) / name).string();
 }
@@ -262,6 +272,17 @@ bool CatalogueCache::Store(std::string_view contents, const std::string& file, T
         fs::rename(temporary, path, ignored);
         written = !ignored;
     }
-    if (!written) fs::remove(temporary, ignored);
-    return written;
+    if (!written) {
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    // The entries this one replaces (an older file, another build) go, so
+    // that rebuilding the program does not pile them up.
+    const std::string prefix = SourcePrefix(file, syntax);
+    const std::string kept = fs::path(path).filename().string();
+    for (fs::directory_iterator it(Folder(), ignored), end; !ignored && it != end; it.increment(ignored)) {
+        const std::string name = it->path().filename().string();
+        if (name != kept && name.starts_with(prefix) && name.ends_with(".catalogue")) fs::remove(it->path(), ignored);
+    }
+    return true;
 }

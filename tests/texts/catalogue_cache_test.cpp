@@ -72,9 +72,22 @@ TEST_F(CatalogueCacheTest, AKeptCatalogueComesBackAsItWasParsed) {
     EXPECT_EQ(kept->catalogue->Find("Mixed")->For(ZorvikLanguage::Spanish)[0].pieces.size(),
               parsed.catalogue->Find("Mixed")->For(ZorvikLanguage::Spanish)[0].pieces.size());
 
+    // A changed file's entry replaces the one before; another file's stays.
+    const std::string first = CatalogueCache::EntryPath(SOURCE, "texts/test.json", Syntax::Templates);
+    const std::string other = CatalogueCache::EntryPath(SOURCE, "texts/other.json", Syntax::Templates);
+    ASSERT_TRUE(CatalogueCache::Store(SOURCE, "texts/other.json", Syntax::Templates, parsed));
+    const std::string changed = SOURCE + "\n";
+    ASSERT_TRUE(CatalogueCache::Store(changed, "texts/test.json", Syntax::Templates,
+                                      TextCatalogue::Parse(changed, "texts/test.json", Syntax::Templates)));
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_TRUE(std::filesystem::exists(CatalogueCache::EntryPath(changed, "texts/test.json", Syntax::Templates)));
+    EXPECT_FALSE(CatalogueCache::Find(SOURCE, "texts/test.json", Syntax::Templates));
+    ASSERT_TRUE(CatalogueCache::Store(SOURCE, "texts/test.json", Syntax::Templates, parsed));
+
     // Another file's bytes, name or syntax has no entry.
     EXPECT_FALSE(CatalogueCache::Find(SOURCE + " ", "texts/test.json", Syntax::Templates));
-    EXPECT_FALSE(CatalogueCache::Find(SOURCE, "texts/other.json", Syntax::Templates));
+    EXPECT_FALSE(CatalogueCache::Find(SOURCE, "texts/third.json", Syntax::Templates));
     EXPECT_FALSE(CatalogueCache::Find(SOURCE, "texts/test.json", Syntax::Plain));
 }
 
