@@ -303,6 +303,11 @@ bool ReplayPool::Ready(Ticket ticket) {
     return found->second.done;
 }
 
+bool ReplayPool::Started(Ticket ticket) const {
+    auto found = requests.find(ticket);
+    return found != requests.end() && found->second.worker >= 0;
+}
+
 bool ReplayPool::WaitAny(const std::vector<Ticket>& wanted) {
     if (!Parallel()) return false;
     for (auto ticket = wanted.rbegin(); ticket != wanted.rend(); ++ticket) {

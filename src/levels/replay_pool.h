@@ -58,6 +58,8 @@ public:
     int Replayed() const { return replayed; }
     /// The workers' process ids, once started; for the tests.
     std::vector<pid_t> WorkerProcesses() const;
+    /// Whether the run of `ticket` has been handed to a worker; for the tests.
+    bool Started(Ticket ticket) const;
 
 private:
     struct Request {

@@ -90,15 +90,19 @@ TEST_F(ReplayPoolTest, ARunIsReadyOnceItsWorkerAnswered) {
     ReplayPool pool(player, LEVEL, 2);
     std::vector<ReplayPool::Ticket> tickets;
     for (const auto& taps : runs) tickets.push_back(pool.Submit(taps, 120));
-    // The last run is wanted first: it goes ahead of the others still waiting.
+    EXPECT_TRUE(pool.Started(tickets[0]) && pool.Started(tickets[1])) << "two workers take the first two runs";
+    // The last run is wanted first: it goes ahead of the others still waiting,
+    // so when the first worker is free it takes the last run, and the other
+    // worker at most the next in the queue.
     ReplayPool::Ticket last = tickets.back();
-    int waits = 0;
+    ASSERT_TRUE(pool.WaitAny({last}));
+    EXPECT_TRUE(pool.Started(last));
+    EXPECT_FALSE(pool.Started(tickets[3])) << "a run behind the wanted one started before it";
+    int waits = 1;
     while (!pool.Ready(last)) {
         ASSERT_TRUE(pool.WaitAny({last}));
         ASSERT_LE(++waits, static_cast<int>(runs.size()));
     }
-    EXPECT_LE(waits, 3) << "two runs were under way before it, and nothing else should come first";
-    EXPECT_LT(pool.WorkerRuns(), static_cast<int>(runs.size()));
     for (size_t i = 0; i < runs.size(); ++i) {
         ExpectSameRun(PlayedWithin(player, runs[i], 120), pool.Take(tickets[i], 120), "run " + std::to_string(i));
     }
