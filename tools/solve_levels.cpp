@@ -33,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/argument_reader.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "game/game_state.h"
 #include "game/star_info.h"
@@ -148,15 +149,7 @@ void SolveInChild(const Options& options, const std::string& level, const nlohma
         solver.SetToleranceReplays(options.replays);
         entry = solver.Solve(known);
     }
-    std::string text = entry.dump();
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = write(fd, data, left);
-        if (n <= 0) break;
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
+    (void)engine::WriteAll(fd, entry.dump());
     close(fd);
 }
 
@@ -166,14 +159,6 @@ struct Worker {
     int fd;
     int workers;  // its share of --jobs
 };
-
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return text;
-}
 
 void PrintLine(const std::string& level, const nlohmann::json& entry, int replays) {
     if (entry.contains("error")) {
@@ -317,7 +302,8 @@ int main(int argc, char** argv) {
         while (ready + 1 < fds.size() && fds[ready].revents == 0) ++ready;
         Worker worker = running[ready];
         running.erase(running.begin() + static_cast<long>(ready));
-        std::string text = ReadAll(worker.fd);
+        std::string text = engine::ReadToEnd(worker.fd);
+        close(worker.fd);
         int status = 0;
         waitpid(worker.pid, &status, 0);
         nlohmann::json entry = nlohmann::json::parse(text, nullptr, false);

@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/file_io.h"
 #include "game/game_state.h"
 
 namespace {
@@ -401,26 +402,6 @@ Solver::Chain Solver::GrowSeed(const Taps& seed, int estimateReplays) {
     return chain;
 }
 
-namespace {
-
-void WriteAll(int fd, const std::string& text) {
-    for (size_t at = 0; at < text.size();) {
-        ssize_t n = write(fd, text.data() + at, text.size() - at);
-        if (n <= 0) return;
-        at += static_cast<size_t>(n);
-    }
-}
-
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return text;
-}
-
-}  // namespace
-
 std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int estimateReplays) {
     std::vector<Chain> chains(seeds.size());
     std::vector<bool> grown(seeds.size(), false);
@@ -459,14 +440,15 @@ std::vector<Solver::Chain> Solver::GrowSeeds(const std::vector<Taps>& seeds, int
                                          {"tolerance", chain.tolerance},
                                          {"toleranceCleared", chain.toleranceCleared},
                                          {"toleranceRuns", chain.toleranceRuns}};
-                WriteAll(fds[1], answer.dump());
+                (void)engine::WriteAll(fds[1], answer.dump());
                 _exit(0);
             }
             close(fds[1]);
             children.push_back({i, pid, fds[0]});
         }
         for (const Child& child : children) {
-            nlohmann::json answer = nlohmann::json::parse(ReadAll(child.fd), nullptr, false);
+            nlohmann::json answer = nlohmann::json::parse(engine::ReadToEnd(child.fd), nullptr, false);
+            close(child.fd);
             int status = 0;
             waitpid(child.pid, &status, 0);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !answer.is_object()) continue;

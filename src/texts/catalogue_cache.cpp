@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/build_info.h"
+#include "engine/core/file_io.h"
 #include "engine/render/svg_raster_cache.h"
 
 namespace {
@@ -157,19 +158,6 @@ bool ReadRow(Reader& in, TextCatalogue::Row& row) {
     return true;
 }
 
-/// Reads exactly `size` bytes; false at an error or the end of the file first.
-bool ReadAll(int fd, void* into, size_t size) {
-    auto* at = static_cast<char*>(into);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 void CatalogueCache::SetFolder(std::string folder) { FolderSetting() = std::move(folder); }
@@ -191,19 +179,17 @@ std::optional<TextCatalogue::LoadResult> CatalogueCache::Find(std::string_view c
     if (path.empty()) return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+    engine::FdCloser closer(fd);
     EntryHeader header;
     struct stat info {};
-    if (!ReadAll(fd, &header, sizeof header) || header.magic != MAGIC || header.version != FORMAT_VERSION ||
+    if (!engine::ReadExactly(fd, &header, sizeof header) || header.magic != MAGIC || header.version != FORMAT_VERSION ||
         header.key != Key(contents, file, syntax) || header.payloadSize > MAX_PAYLOAD || ::fstat(fd, &info) != 0 ||
         static_cast<uint64_t>(info.st_size) != sizeof header + header.payloadSize) {
         return std::nullopt;
     }
     std::string payload(header.payloadSize, '\0');
-    if (!ReadAll(fd, payload.data(), payload.size()) || engine::ContentHash(payload) != header.payloadHash) {
+    if (!engine::ReadExactly(fd, payload.data(), payload.size()) ||
+        engine::ContentHash(payload) != header.payloadHash) {
         return std::nullopt;
     }
 
@@ -260,22 +246,12 @@ bool CatalogueCache::Store(std::string_view contents, const std::string& file, T
 
     std::error_code ignored;
     fs::create_directories(Folder(), ignored);
-    // Written beside its final name and renamed over it, so a reader sees a
-    // whole entry or none, even with two games starting at once.
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(temporary.c_str(), "wb"), std::fclose);
-    if (f == nullptr) return false;
-    bool written = std::fwrite(&header, sizeof header, 1, f.get()) == 1 &&
-                   std::fwrite(out.bytes.data(), 1, out.bytes.size(), f.get()) == out.bytes.size();
-    written = std::fclose(f.release()) == 0 && written;
-    if (written) {
-        fs::rename(temporary, path, ignored);
-        written = !ignored;
-    }
-    if (!written) {
-        fs::remove(temporary, ignored);
-        return false;
-    }
+    // Replaced whole, so a reader sees a whole entry or none, even with two games starting at once.
+    const bool written = engine::ReplaceFile(path, [&](std::FILE* f) {
+        return std::fwrite(&header, sizeof header, 1, f) == 1 &&
+               std::fwrite(out.bytes.data(), 1, out.bytes.size(), f) == out.bytes.size();
+    });
+    if (!written) return false;
     // The entries this one replaces (an older file, another build) go, so
     // that rebuilding the program does not pile them up.
     const std::string prefix = SourcePrefix(file, syntax);

@@ -203,8 +203,10 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         // mirrored, comes from a copy already scaled to its size: the same
         // pixels the scaling would pick, copied instead of picked again.
         double turns = -static_cast<double>(rotation) / 360.0;
-        if (cover && upright && flip == SDL_FLIP_NONE && static_cast<double>(static_cast<int>(turns)) == turns &&
-            dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= static_cast<float>(width) &&
+        // A plain copy of an opaque picture sets every pixel of its rectangle.
+        const bool plainCopy =
+            cover && upright && flip == SDL_FLIP_NONE && static_cast<double>(static_cast<int>(turns)) == turns;
+        if (plainCopy && dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= static_cast<float>(width) &&
             dst.y + dst.h <= static_cast<float>(height)) {
             texture = textures.AtDrawnSize(texture, static_cast<int>(dst.w), static_cast<int>(dst.h));
         }
@@ -212,9 +214,7 @@ void RenderSystem::DrawSprites(World& world, int width, int height) {
         SDL_SetTextureAlphaMod(texture, ChannelByte(tint.a));
         SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        // A plain copy of an opaque picture sets every pixel of its rectangle.
-        if (backgroundPending && cover && upright && flip == SDL_FLIP_NONE &&
-            static_cast<double>(static_cast<int>(turns)) == turns) {
+        if (backgroundPending && plainCopy) {
             covered.push_back(
                 {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)});
         } else {

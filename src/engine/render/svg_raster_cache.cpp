@@ -18,6 +18,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/file_io.h"
+
 namespace engine {
 
 namespace {
@@ -112,24 +114,6 @@ uint64_t PixelHash(const SDL_Surface& surface) {
     return hash;
 }
 
-/// Reads exactly `size` bytes; false at an error or the end of the file first.
-bool ReadAll(int fd, void* into, size_t size) {
-    auto* at = static_cast<char*>(into);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, at, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        at += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 }  // namespace
 
 std::optional<Vec2> ParseSvgSize(std::string_view text) {
@@ -186,12 +170,9 @@ SDL_Surface* SvgRasterCache::Find(std::string_view svgText, int width, int heigh
     // an entry is hundreds of kilobytes, which a buffered reader copies twice.
     const int fd = ::open(EntryPath(sourceHash, width, height).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
+    FdCloser closer(fd);
     EntryHeader header;
-    if (!ReadAll(fd, &header, sizeof header)) return nullptr;
+    if (!ReadExactly(fd, &header, sizeof header)) return nullptr;
     if (header.magic != MAGIC || header.version != FORMAT_VERSION || header.rasteriser != RasteriserVersion() ||
         header.width != static_cast<uint32_t>(width) || header.height != static_cast<uint32_t>(height) ||
         header.sourceHash != sourceHash || SDL_BITSPERPIXEL(header.pixelFormat) != 32 ||
@@ -209,11 +190,11 @@ SDL_Surface* SvgRasterCache::Find(std::string_view svgText, int width, int heigh
     if (surface == nullptr) return nullptr;
     bool read = true;
     if (static_cast<size_t>(surface->pitch) == rowBytes) {
-        read = ReadAll(fd, surface->pixels, rowBytes * static_cast<size_t>(height));
+        read = ReadExactly(fd, surface->pixels, rowBytes * static_cast<size_t>(height));
     } else {
         for (int y = 0; y < height && read; ++y) {
-            read =
-                ReadAll(fd, static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch, rowBytes);
+            read = ReadExactly(fd, static_cast<char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                               rowBytes);
         }
     }
     if (!read || PixelHash(*surface) != header.pixelHash) {
@@ -230,12 +211,6 @@ bool SvgRasterCache::Store(std::string_view svgText, const SDL_Surface& surface)
     }
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    const std::string path = EntryPath(svgText, surface.w, surface.h);
-    // Written beside its final name and renamed over it, so a reader sees a
-    // whole entry or none, even with two games starting at once.
-    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-    File out(std::fopen(temporary.c_str(), "wb"));
-    if (out == nullptr) return false;
     EntryHeader header;
     header.rasteriser = RasteriserVersion();
     header.width = static_cast<uint32_t>(surface.w);
@@ -243,19 +218,16 @@ bool SvgRasterCache::Store(std::string_view svgText, const SDL_Surface& surface)
     header.pixelFormat = surface.format->format;
     header.sourceHash = ContentHash(svgText);
     header.pixelHash = PixelHash(surface);
-    bool written = std::fwrite(&header, sizeof header, 1, out.get()) == 1;
-    const size_t rowBytes = static_cast<size_t>(surface.w) * 4;
-    for (int y = 0; y < surface.h && written; ++y) {
-        const auto* row = static_cast<const char*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
-        written = std::fwrite(row, 1, rowBytes, out.get()) == rowBytes;
-    }
-    written = std::fclose(out.release()) == 0 && written;
-    if (written) {
-        fs::rename(temporary, path, ignored);
-        written = !ignored;
-    }
-    if (!written) fs::remove(temporary, ignored);
-    return written;
+    // Replaced whole, so a reader sees a whole entry or none, even with two games starting at once.
+    return ReplaceFile(EntryPath(header.sourceHash, surface.w, surface.h), [&](std::FILE* out) {
+        bool written = std::fwrite(&header, sizeof header, 1, out) == 1;
+        const size_t rowBytes = static_cast<size_t>(surface.w) * 4;
+        for (int y = 0; y < surface.h && written; ++y) {
+            const auto* row = static_cast<const char*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
+            written = std::fwrite(row, 1, rowBytes, out) == rowBytes;
+        }
+        return written;
+    });
 }
 
 }  // namespace engine

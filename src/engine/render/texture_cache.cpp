@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/render/svg_raster_cache.h"
 
@@ -30,17 +31,6 @@ constexpr size_t SVG_HEAD_BYTES = 4096;
 constexpr size_t MAX_DRAWN_SIZES = 64;
 
 bool IsSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
-
-/// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& file) {
-    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (in == nullptr) return std::nullopt;
-    std::string text;
-    char buffer[16384];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
-    if (std::ferror(in.get()) != 0) return std::nullopt;
-    return text;
-}
 
 /// The pixel format a software renderer draws into, 0 for any other renderer.
 Uint32 SoftwareDrawFormat(SDL_Renderer* renderer) {
