@@ -63,11 +63,12 @@ World& World::Current() {
 }
 
 std::string World::ResolveAsset(const std::string& relativePath) const {
+    if (auto known = resolvedAssets.find(relativePath); known != resolvedAssets.end()) return known->second;
     std::error_code ec;
     for (const std::string* dir : {&assetDir, &generatedAssetDir}) {
         if (dir->empty()) continue;
         std::filesystem::path full = std::filesystem::path(*dir) / relativePath;
-        if (std::filesystem::is_regular_file(full, ec)) return full.string();
+        if (std::filesystem::is_regular_file(full, ec)) return resolvedAssets.emplace(relativePath, full.string()).first->second;
     }
     return "";
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +61,9 @@ public:
     ComponentRegistry& Registry() { return registry; }
     const std::string& AssetDir() const { return assetDir; }
     /// The full path of a file below the asset folders, or "" when there is none.
+    /// A file found is remembered: a scene names the same pictures and
+    /// templates many times, and is loaded again on every retry. A file
+    /// missing is looked for again each time.
     std::string ResolveAsset(const std::string& relativePath) const;
     /// The first added system of type T, or nullptr.
     template <class T>
@@ -207,6 +211,7 @@ private:
     std::optional<std::string> pendingLoad;
     std::optional<std::string> lastLoadError;
     std::map<std::string, nlohmann::json, std::less<>> templates;
+    mutable std::unordered_map<std::string, std::string> resolvedAssets;  // relative path -> full path
     double fixedAccumulator = 0;
     FramePhase phase = FramePhase::SceneLoad;
     bool inFrame = false;

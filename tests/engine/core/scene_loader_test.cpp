@@ -251,6 +251,15 @@ TEST_F(SceneLoaderTest, AMissingOrBadlyNamedSceneIsAnErrorToo) {
     EXPECT_NE(escaping->find("a scene name has only letters, digits, _ and -"), std::string::npos);
 }
 
+TEST_F(SceneLoaderTest, AFileMissingAtOneLoadIsLookedForAgainAtTheNext) {
+    engine::LogCapture log;
+    ASSERT_TRUE(world.LoadSceneNow("Later"));
+    EXPECT_EQ(world.ResolveAsset("scenes/Later.json"), "");
+    assets.Write("scenes/Later.json", R"({"objects": [{"name": "Boat"}]})");
+    EXPECT_FALSE(world.LoadSceneNow("Later"));
+    EXPECT_EQ(world.ResolveAsset("scenes/Later.json"), assets.Path() + "/scenes/Later.json");
+}
+
 // `depth` objects, each the only child of the one before.
 std::string NestedScene(int depth) {
     std::string text = R"({"objects": [)";
