@@ -314,7 +314,7 @@ void Solver::DropSpan(SpanSearch& search) {
 Taps Solver::Centred(Taps taps) {
     if (taps.empty()) return taps;
     for (int pass = 0; pass < CENTRE_PASSES; ++pass) {
-        const Taps& before = taps;
+        const Taps before = taps;
         // Each pair of taps together, then each tap alone.
         std::vector<std::pair<size_t, size_t>> groups;
         for (size_t i = 0; i + 1 < taps.size(); i += 2) groups.emplace_back(i, i + 1);

@@ -53,6 +53,15 @@ TEST_F(SolverTest, RobustRunCentresItsTapsAndForgivesTapsOffByATenth) {
     }
 }
 
+TEST_F(SolverTest, CentringGoesOnUntilNoTapMoves) {
+    // A tap moved to the middle of its span changes the spans of the others,
+    // so one pass over the taps is not enough: the plan that comes back is
+    // one that a further pass leaves where it is.
+    Taps once = solver.Centred({2.9, 3.05});
+    ASSERT_TRUE(Clears(once));
+    EXPECT_EQ(solver.Centred(once), once);
+}
+
 TEST_F(SolverTest, RobustSearchWithoutAClearFindsNothing) { EXPECT_FALSE(solver.FindRobust({{}, {0.5, 0.6}}, 10, 5)); }
 
 // Workers play the candidate runs ahead of the search; what it finds, and how
