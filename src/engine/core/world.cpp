@@ -68,7 +68,8 @@ std::string World::ResolveAsset(const std::string& relativePath) const {
     for (const std::string* dir : {&assetDir, &generatedAssetDir}) {
         if (dir->empty()) continue;
         std::filesystem::path full = std::filesystem::path(*dir) / relativePath;
-        if (std::filesystem::is_regular_file(full, ec)) return resolvedAssets.emplace(relativePath, full.string()).first->second;
+        if (std::filesystem::is_regular_file(full, ec))
+            return resolvedAssets.emplace(relativePath, full.string()).first->second;
     }
     return "";
 }
