@@ -55,8 +55,8 @@ TEST_F(SolverTest, RobustRunCentresItsTapsAndForgivesTapsOffByATenth) {
 
 TEST_F(SolverTest, CentringGoesOnUntilNoTapMoves) {
     // A tap moved to the middle of its span changes the spans of the others,
-    // so one pass over the taps is not enough: the plan that comes back is
-    // one that a further pass leaves where it is.
+    // so one pass over the taps is not enough. On this level the second pass
+    // leaves every tap in its middle: centring that plan again moves none.
     Taps once = solver.Centred({2.9, 3.05});
     ASSERT_TRUE(Clears(once));
     EXPECT_EQ(solver.Centred(once), once);
